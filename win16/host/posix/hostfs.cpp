@@ -1,0 +1,171 @@
+// hostfs.cpp — POSIX implementation of the layer's file seam (see hostfs.h).
+#include "host/posix/hostfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace w16 {
+
+static int g_fail_after = 0;  // test hook: countdown to a failing write
+
+// True when the pending test fault fires for this write operation.
+static bool write_fault() {
+    if (g_fail_after <= 0) return false;
+    return --g_fail_after == 0;
+}
+
+void hostfs_fail_after(int nth_write) { g_fail_after = nth_write; }
+
+HostStat hostfs_stat(const std::string& path) {
+    HostStat hs;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return hs;
+    hs.exists = true;
+    hs.is_dir = S_ISDIR(st.st_mode);
+    hs.is_exec = S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    hs.size = (uint64_t)st.st_size;
+    hs.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    hs.inode = (uint64_t)st.st_ino;
+    hs.device = (uint64_t)st.st_dev;
+    return hs;
+}
+
+bool hostfs_is_writable_dir(const std::string& path) {
+    return hostfs_stat(path).is_dir && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool hostfs_read_file(const std::string& path, std::string* data) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    data->clear();
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { ok = false; break; }
+        if (n == 0) break;
+        data->append(buf, (size_t)n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+static bool write_all(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= (size_t)w;
+    }
+    return true;
+}
+
+static std::string parent_dir(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool hostfs_write_atomic(const std::string& path, const std::string& data) {
+    if (write_fault()) return false;
+    std::string dir = parent_dir(path);
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The temporary's name marks it as ours, so leftovers of a crash can be found.
+    std::string tmpl = dir + "/." + base + ".qvtmp.XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    else ::fchmod(fd, 0644 & ~0u);
+    bool ok = write_all(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ok = ::fsync(dfd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
+        ::close(dfd);
+    }
+    return ok;
+}
+
+bool hostfs_list_dir(const std::string& path, std::vector<std::string>* names) {
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return false;
+    names->clear();
+    while (struct dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names->push_back(n);
+    }
+    ::closedir(d);
+    return true;
+}
+
+bool hostfs_make_dirs(const std::string& path) {
+    if (path.empty()) return false;
+    if (hostfs_stat(path).is_dir) return true;
+    std::string parent = parent_dir(path);
+    if (parent != path && !hostfs_make_dirs(parent)) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool hostfs_remove(const std::string& path) {
+    if (write_fault()) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+int hostfs_open(const std::string& path, bool write, bool create_truncate) {
+    if (write && write_fault()) return -1;
+    int flags = O_CLOEXEC | (write ? O_RDWR : O_RDONLY);
+    if (create_truncate) flags |= O_CREAT | O_TRUNC;
+    return ::open(path.c_str(), flags, 0644);
+}
+
+long hostfs_read(int fd, void* buffer, unsigned long count) {
+    ssize_t n;
+    do n = ::read(fd, buffer, count); while (n < 0 && errno == EINTR);
+    return (long)n;
+}
+
+long hostfs_write(int fd, const void* buffer, unsigned long count) {
+    if (write_fault()) return -1;
+    return write_all(fd, (const char*)buffer, count) ? (long)count : -1;
+}
+
+long long hostfs_seek(int fd, long long offset, int origin) {
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < 0 || origin > 2) return -1;
+    return (long long)::lseek(fd, (off_t)offset, whence[origin]);
+}
+
+int hostfs_close(int fd) { return ::close(fd); }
+
+std::string hostfs_home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
+
+std::string hostfs_user_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string dir = (xdg && *xdg == '/') ? std::string(xdg) : hostfs_home() + "/.local/share";
+    dir += "/quorvel";
+    hostfs_make_dirs(dir);
+    return dir;
+}
+
+}  // namespace w16

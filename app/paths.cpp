@@ -1,7 +1,7 @@
 // paths.cpp — derives the INI and help paths from the program's own file name.
 #include "app/paths.h"
 
-#include <cstring>
+#include <cstdio>
 
 char szModulePath[80];
 char szIniPath[80];
@@ -13,8 +13,7 @@ static void MakeSiblingPath(char* szOut, const char* szExt) {
     char szPath[CRT_MAX_DRIVE + CRT_MAX_DIR + CRT_MAX_FNAME + CRT_MAX_EXT + 4];
     crt_splitpath(szModulePath, szDrive, szDir, szName, szOld);
     crt_makepath(szPath, szDrive, szDir, szName, szExt);
-    std::strncpy(szOut, szPath, 79);
-    szOut[79] = '\0';
+    std::snprintf(szOut, 80, "%.79s", szPath);
 }
 
 BOOL BuildProgramPaths(HINSTANCE hInstance) {

@@ -11,6 +11,9 @@ bash "$root/scripts/deps.sh"
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
+section "icon sources"
+python3 "$root/tools/icons/check_icons.py" "$out/icons-sheet.png"
+
 section "build (warnings as errors)"
 bash "$root/scripts/build.sh" "$out/release" -DQV_WERROR=ON
 section "tests"

@@ -28,17 +28,31 @@ void* LPTR(LPARAM lp);
 #define GMEM_DDESHARE 0x2000
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GMEM_DISCARDED 0x4000  // GlobalFlags: a moveable block resized to 0
+#define GMEM_LOCKCOUNT 0x00FF  // GlobalFlags: the lock count
 
-// GlobalAlloc: a block of cbBytes (0 < cbBytes <= 16 MiB); 0 on failure.
+// Blocks keep their address for their whole life: the pointer GlobalLock
+// gives stays valid across GlobalReAlloc, as a far pointer does on Windows
+// 3.1 (the block keeps its selector), until the block is freed or discarded.
+// Memory that GMEM_ZEROINIT does not clear holds the byte 0xCC.
+//
+// GlobalAlloc: a block of cbBytes (at most 16 MiB); 0 on failure. A moveable
+// block of 0 bytes is a handle of a discarded block (see GlobalReAlloc).
 HGLOBAL GlobalAlloc(UINT fuFlags, DWORD cbBytes);
-// GlobalReAlloc: resizes; growth is zero-filled with GMEM_ZEROINIT. On failure
-// returns 0 and the old block stays valid, with its contents and lock count.
+// GlobalReAlloc: resizes and returns the same handle; growth is zero-filled
+// with GMEM_ZEROINIT. On failure returns 0 and the block stays as it was, with
+// its contents and lock count. GMEM_MODIFY changes only the flags
+// (GMEM_MOVEABLE, GMEM_DISCARDABLE); size 0 with GMEM_MOVEABLE discards an
+// unlocked moveable block (its handle stays valid, GlobalLock gives nullptr
+// until it is resized again).
 HGLOBAL GlobalReAlloc(HGLOBAL hglb, DWORD cbNewSize, UINT fuFlags);
-void* GlobalLock(HGLOBAL hglb);
+void* GlobalLock(HGLOBAL hglb);   // nullptr for a bad handle or a discarded block
 BOOL GlobalUnlock(HGLOBAL hglb);  // TRUE while the block is still locked
-HGLOBAL GlobalFree(HGLOBAL hglb); // 0 on success, the handle on failure
+// GlobalFree: 0 on success; the handle itself for a bad handle or a block
+// that is still locked (which stays allocated).
+HGLOBAL GlobalFree(HGLOBAL hglb);
 DWORD GlobalSize(HGLOBAL hglb);   // 0 for an invalid handle
-UINT GlobalFlags(HGLOBAL hglb);   // low byte: lock count
+UINT GlobalFlags(HGLOBAL hglb);   // lock count, GMEM_DISCARDABLE, GMEM_DISCARDED
 
 // GetFreeSpace: the host's available memory in bytes, capped to 32 bits.
 DWORD GetFreeSpace(UINT fuFlags);
@@ -80,11 +94,21 @@ LONG _llseek(HFILE hf, LONG lOffset, int nOrigin);
 HFILE _lclose(HFILE hf);
 
 // ---- DBCS text (code page 932) ----------------------------------------------
+// A lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it are one character;
+// that trail byte may look like a backslash, '|' or a letter and is never
+// taken for one.
 BOOL IsDBCSLeadByte(BYTE bTestChar);
+// AnsiNext: the next character; the terminator itself stays where it is.
 LPSTR AnsiNext(LPCSTR lpchCurrentChar);
+// AnsiPrev: the character before lpchCurrentChar, found by walking from
+// lpchStart; lpchStart itself when there is none.
 LPSTR AnsiPrev(LPCSTR lpchStart, LPCSTR lpchCurrentChar);
+// AnsiUpper/AnsiLower: ASCII letters only, in place; returns the string. A
+// value below 0x10000 is one character and comes back converted.
 LPSTR AnsiUpper(LPSTR lpszString);
 LPSTR AnsiLower(LPSTR lpszString);
+// lstrcmp: -1, 0 or 1 in byte order. lstrcmpi: the same with ASCII letters
+// compared without case (as lower case); double-byte characters unchanged.
 int lstrcmp(LPCSTR lpszString1, LPCSTR lpszString2);
 int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);
 LPSTR lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
@@ -92,10 +116,13 @@ LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2);
 int lstrlen(LPCSTR lpszString);
 
 // ---- C runtime (the program's standard-library calls on the DOS view) -----
-// crt_fopen opens a DOS path with a C mode ("rb", ...); nullptr when it cannot.
+// crt_fopen opens a DOS path with a C mode (r, w or a, then + b t: "rb", "a+");
+// nullptr when it cannot. Text mode (the default) reads CR LF as LF and stops at
+// Ctrl-Z, and writes LF as CR LF, as the Microsoft C runtime does.
 struct CRTFILE;
 CRTFILE* crt_fopen(LPCSTR dosPath, LPCSTR mode);
 size_t crt_fread(void* buffer, size_t size, size_t count, CRTFILE* file);
+size_t crt_fwrite(const void* buffer, size_t size, size_t count, CRTFILE* file);
 int crt_fclose(CRTFILE* file);
 
 // crt_time: seconds since 1970 from the layer's clock (virtual under the
@@ -124,3 +151,41 @@ int crt_getdrive(void);
 int crt_chdrive(int drive);
 char* crt_getcwd(char* buffer, int maxlen);
 int crt_chdir(const char* dosPath);
+
+// ---- Resources ------------------------------------------------------------
+// The program's own resources (dialogs, icons, bitmaps, texts), compiled into
+// the program. A type or a name is a text (compared without regard to case),
+// "#n" for the number n, or a number made with MAKEINTRESOURCE. Every
+// instance handle names the program's resources. A loaded resource's handle
+// is not a global memory block: use it with LockResource and FreeResource.
+typedef HANDLE HRSRC;
+
+#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
+#define IS_INTRESOURCE(p) ((((uintptr_t)(p)) >> 16) == 0)
+
+#define RT_CURSOR MAKEINTRESOURCE(1)
+#define RT_BITMAP MAKEINTRESOURCE(2)
+#define RT_ICON MAKEINTRESOURCE(3)
+#define RT_MENU MAKEINTRESOURCE(4)
+#define RT_DIALOG MAKEINTRESOURCE(5)
+#define RT_STRING MAKEINTRESOURCE(6)
+#define RT_FONTDIR MAKEINTRESOURCE(7)
+#define RT_FONT MAKEINTRESOURCE(8)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
+#define RT_RCDATA MAKEINTRESOURCE(10)
+#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
+
+// FindResource: the resource's handle, 0 when there is none.
+HRSRC FindResource(HINSTANCE hinst, LPCSTR lpszName, LPCSTR lpszType);
+// LoadResource: a handle for LockResource, 0 for a bad resource handle.
+HGLOBAL LoadResource(HINSTANCE hinst, HRSRC hrsrc);
+// LockResource: the resource's bytes (read-only), nullptr for a bad handle.
+void* LockResource(HGLOBAL hglb);
+DWORD SizeofResource(HINSTANCE hinst, HRSRC hrsrc);  // 0 for a bad handle
+BOOL FreeResource(HGLOBAL hglb);  // FALSE when freed, TRUE for a bad handle
+// LoadString: copies string idResource (CP932) into the buffer, cut to
+// cbBuffer - 1 bytes before a character that would not fit whole, and
+// terminates it. Returns the bytes copied; 0 (and an empty buffer) when the
+// program has no such string.
+int LoadString(HINSTANCE hinst, UINT idResource, LPSTR lpszBuffer, int cbBuffer);

@@ -1,0 +1,24 @@
+// memory_test_hooks.h — fault injection and inspection of global memory, for tests.
+//
+// Not part of the program's API: tests (and the headless host's scripts)
+// use these to make allocations fail, to see what is allocated and to fix
+// the figure GetFreeSpace reports.
+#pragma once
+
+#include <cstdint>
+
+namespace w16 {
+
+// The Nth GlobalAlloc or GlobalReAlloc to a new size from now (1 = the
+// next) fails as if memory were exhausted; 0 switches the fault off. The
+// fault fires once. Flag changes (GMEM_MODIFY) and discards never fail.
+void global_fail_nth(int n);
+
+// The number of global memory handles in use now (blocks not yet freed).
+int global_handles_in_use();
+
+// GetFreeSpace reports `bytes` (capped to 32 bits) instead of the host's
+// figure while it is zero or more; a negative value returns to the host.
+void freespace_override(int64_t bytes);
+
+}  // namespace w16

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace w16 {
 
@@ -21,6 +22,10 @@ static bool write_fault() {
 }
 
 void hostfs_fail_after(int nth_write) { g_fail_after = nth_write; }
+
+static uint64_t g_changes = 0;  // name-changing operations so far
+
+uint64_t hostfs_change_count() { return g_changes; }
 
 HostStat hostfs_stat(const std::string& path) {
     HostStat hs;
@@ -36,7 +41,21 @@ HostStat hostfs_stat(const std::string& path) {
     return hs;
 }
 
+// Test hook: directories that count as read-only whatever their permissions.
+static std::set<std::string>& readonly_marks() {
+    static std::set<std::string> marks;
+    return marks;
+}
+
+void hostfs_mark_readonly_dir(const std::string& path, bool readonly) {
+    ++g_changes;
+    if (path.empty()) readonly_marks().clear();
+    else if (readonly) readonly_marks().insert(path);
+    else readonly_marks().erase(path);
+}
+
 bool hostfs_is_writable_dir(const std::string& path) {
+    if (!readonly_marks().empty() && readonly_marks().count(path)) return false;
     return hostfs_stat(path).is_dir && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -76,6 +95,7 @@ static std::string parent_dir(const std::string& path) {
 }
 
 bool hostfs_write_atomic(const std::string& path, const std::string& data) {
+    ++g_changes;
     if (write_fault()) return false;
     std::string dir = parent_dir(path);
     size_t slash = path.rfind('/');
@@ -121,15 +141,18 @@ bool hostfs_make_dirs(const std::string& path) {
     if (hostfs_stat(path).is_dir) return true;
     std::string parent = parent_dir(path);
     if (parent != path && !hostfs_make_dirs(parent)) return false;
+    ++g_changes;
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool hostfs_remove(const std::string& path) {
+    ++g_changes;
     if (write_fault()) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
 int hostfs_open(const std::string& path, bool write, bool create_truncate) {
+    if (create_truncate) ++g_changes;
     if (write && write_fault()) return -1;
     int flags = O_CLOEXEC | (write ? O_RDWR : O_RDONLY);
     if (create_truncate) flags |= O_CREAT | O_TRUNC;
@@ -154,6 +177,37 @@ long long hostfs_seek(int fd, long long offset, int origin) {
 }
 
 int hostfs_close(int fd) { return ::close(fd); }
+
+bool hostfs_truncate(int fd, long long length) {
+    if (write_fault()) return false;
+    return length >= 0 && ::ftruncate(fd, (off_t)length) == 0;
+}
+
+std::string hostfs_getcwd() {
+    std::string real;
+    std::vector<char> buf(4096);
+    for (;;) {
+        if (::getcwd(buf.data(), buf.size())) { real = buf.data(); break; }
+        if (errno != ERANGE || buf.size() > (1u << 20)) break;
+        buf.resize(buf.size() * 2);
+    }
+    const char* pwd = std::getenv("PWD");
+    if (pwd && *pwd == '/') {
+        struct stat a, b;
+        if (::stat(pwd, &a) == 0 && ::stat(".", &b) == 0 && a.st_dev == b.st_dev &&
+            a.st_ino == b.st_ino)
+            return pwd;
+    }
+    return real.empty() ? std::string("/") : real;
+}
+
+bool hostfs_self_exe(std::string* path) {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    if (n <= 0 || (size_t)n >= sizeof buf) return false;
+    path->assign(buf, (size_t)n);
+    return true;
+}
 
 std::string hostfs_home() {
     const char* home = std::getenv("HOME");

@@ -53,7 +53,29 @@ int hostfs_close(int fd);
 std::string hostfs_home();
 std::string hostfs_user_data_dir();
 
+// Cuts an open file to `length` bytes; false on failure.
+bool hostfs_truncate(int fd, long long length);
+
+// The host's working directory: $PWD when it names the same directory as the
+// kernel's answer (so a directory reached through a symbolic link keeps the
+// name it was entered by), else the kernel's answer; "/" when neither works.
+std::string hostfs_getcwd();
+
+// The running program's file as the kernel knows it (links resolved); false
+// when it cannot tell.
+bool hostfs_self_exe(std::string* path);
+
+// Counts the calls above that can add, remove or rename names (atomic writes,
+// new directories, removals, creating opens, read-only marks), so a cache of
+// name lookups can tell that its own process changed something.
+uint64_t hostfs_change_count();
+
 // Test hook: the Nth write operation from now (1 = the next) fails, 0 = none.
 void hostfs_fail_after(int nth_write);
+
+// Test hook: hostfs_is_writable_dir answers false for this directory (exact
+// host path) while `readonly` is set; root ignores directory permissions, so
+// tests cannot get a read-only directory from chmod alone. "" clears all marks.
+void hostfs_mark_readonly_dir(const std::string& path, bool readonly);
 
 }  // namespace w16

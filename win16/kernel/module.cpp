@@ -1,0 +1,107 @@
+// module.cpp — the program's module file name, the Windows directories and
+// the error mode.
+#include "kernel/module.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/posix/hostfs.h"
+#include "kernel/dosview.h"
+#include "kernel/library.h"
+#include "win16/kernel.h"
+
+namespace w16 {
+
+static std::string g_program;  // host path, absolute; "" until set
+static UINT g_error_mode = 0;
+
+static std::string absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::string cwd = hostfs_getcwd();
+    return cwd == "/" ? "/" + path : cwd + "/" + path;
+}
+
+// The first $PATH entry holding an executable `name`; an empty entry is the
+// working directory, as for the shell.
+static std::string search_path(const std::string& name) {
+    const char* env = std::getenv("PATH");
+    std::string list = env ? env : "/usr/local/bin:/usr/bin:/bin";
+    size_t i = 0;
+    for (;;) {
+        size_t j = list.find(':', i);
+        std::string dir = list.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        std::string candidate = absolute((dir.empty() ? "." : dir) + "/" + name);
+        if (hostfs_stat(candidate).is_exec) return candidate;
+        if (j == std::string::npos) return "";
+        i = j + 1;
+    }
+}
+
+void module_set_program(const char* argv0) {
+    g_program.clear();
+    if (!argv0 || !*argv0) return;
+    std::string arg = argv0;
+    g_program = arg.find('/') != std::string::npos ? absolute(arg) : search_path(arg);
+}
+
+std::string module_program_host_path() {
+    if (!g_program.empty()) return g_program;
+    std::string self;
+    return hostfs_self_exe(&self) ? self : "";
+}
+
+// Copies text into a buffer of cb bytes with its terminator, cut to fit but
+// never inside a double-byte character; returns the bytes copied.
+static int copy_cut(const std::string& text, LPSTR buffer, int cb) {
+    if (!buffer || cb <= 0) return 0;
+    size_t room = (size_t)cb - 1, n = 0;
+    while (n < text.size()) {
+        size_t step = (IsDBCSLeadByte((BYTE)text[n]) && n + 1 < text.size()) ? 2 : 1;
+        if (n + step > room) break;
+        n += step;
+    }
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+// GetWindowsDirectory's contract: the length when it fits, else the size needed.
+static UINT give_directory(const char* dir, LPSTR buffer, UINT cb) {
+    UINT len = (UINT)std::strlen(dir);
+    dos_drive_root(3);  // the first look at the Windows directory makes it
+    if (!buffer || cb < len + 1) return len + 1;
+    std::memcpy(buffer, dir, len + 1);
+    return len;
+}
+
+}  // namespace w16
+
+using namespace w16;
+
+int GetModuleFileName(HINSTANCE hinst, LPSTR lpszFilename, int cbFileName) {
+    std::string dos;
+    if (!library_file_name(hinst, &dos)) {
+        std::string host = module_program_host_path();
+        if (host.empty() || !host_to_dos(host, &dos)) {
+            if (lpszFilename && cbFileName > 0) lpszFilename[0] = '\0';
+            return 0;
+        }
+    }
+    return copy_cut(dos, lpszFilename, cbFileName);
+}
+
+UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
+    return give_directory("C:\\WINDOWS", lpszSysPath, cbSysPath);
+}
+
+UINT GetSystemDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
+    return give_directory("C:\\WINDOWS\\SYSTEM", lpszSysPath, cbSysPath);
+}
+
+// The layer shows no system message boxes for missing files or disks, so
+// the mode only needs remembering for the caller.
+UINT SetErrorMode(UINT fuErrorMode) {
+    UINT old = g_error_mode;
+    g_error_mode = fuErrorMode;
+    return old;
+}

@@ -1,0 +1,136 @@
+// host.h — the one seam between the layer and the machine it shows on.
+//
+// USER and the entry talk to the host only through this interface: wait for an
+// event until a deadline, present the dirty part of a window's pixel buffer,
+// manage the top-level surfaces (create, move, show, stack, destroy), the
+// clocks, the screen size and the clipboard. Two backends implement it:
+// headless (a virtual screen and clock, for tests, benchmarks and pictures)
+// and x11 (a real display). Everything here is in screen pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace w16 {
+
+struct Surface;
+
+// A top-level surface as the host knows it; 0 is none.
+typedef int HostSurfaceId;
+
+// The kinds of host events, in the order of the dispatch table in USER.
+enum class HostEventType : uint8_t {
+    kNone,
+    kPointerMove,    // x, y
+    kButtonDown,     // x, y, button
+    kButtonUp,       // x, y, button
+    kKeyDown,        // vk, text: the characters this key press types (CP932)
+    kKeyUp,          // vk
+    kChars,          // text: characters from an input method (CP932)
+    kDropFiles,      // x, y, files (DOS paths)
+    kExpose,         // surface, area (surface coordinates): repaint from the buffer
+    kCloseRequest,   // surface: the desktop asks the window to close
+    kActivate,       // surface: the desktop gave one of our windows the focus
+    kDeactivate,     // another program's window became active
+    kScreenChanged,  // the screen size changed; read it with screen_size
+    kTerminate,      // the session of the host ends: the program is asked to quit
+    kCount
+};
+
+// Modifier bits of input events.
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModControl = 2;
+constexpr unsigned kModAlt = 4;
+
+struct HostEvent {
+    HostEventType type = HostEventType::kNone;
+    int x = 0;                 // pointer position in screen coordinates
+    int y = 0;
+    int button = 0;            // 1 left, 2 right, 3 middle
+    unsigned modifiers = 0;
+    WORD vk = 0;               // virtual key
+    std::string text;          // CP932 bytes
+    std::vector<std::string> files;
+    HostSurfaceId surface = 0;
+    RECT area{};
+};
+
+// How a surface is shown.
+enum class HostShow : uint8_t { kHidden, kShown, kIconic };
+
+// What the host needs to know to make a surface.
+struct HostSurfaceInfo {
+    RECT rect{};                 // screen coordinates
+    HostSurfaceId owner = 0;     // stays above its owner
+    bool decorated = false;      // the layer draws no frame: the desktop may
+    bool topmost = false;
+    bool accept_files = false;
+    bool popup = false;          // a popup menu or drop-down list: above
+                                 // everything, outside the window manager
+    std::string title;           // CP932
+    std::string class_name;      // the window class (CP932), for desktop tools
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Milliseconds: monotonic (GetTickCount) and since 1970 (the time of day).
+    virtual int64_t tick_ms() = 0;
+    virtual int64_t wall_ms() = 0;
+
+    // An event that is already there, without waiting; false when none.
+    virtual bool poll_event(HostEvent* ev) = 0;
+    // Blocks until an event arrives (true) or the tick clock reaches
+    // deadline_ms (false); a negative deadline waits without end.
+    virtual bool wait_event(int64_t deadline_ms, HostEvent* ev) = 0;
+
+    virtual void screen_size(int* cx, int* cy) = 0;
+
+    virtual HostSurfaceId surface_create(const HostSurfaceInfo& info) = 0;
+    virtual void surface_destroy(HostSurfaceId id) = 0;
+    virtual void surface_move(HostSurfaceId id, const RECT& rect) = 0;
+    virtual void surface_show(HostSurfaceId id, HostShow show) = 0;
+    virtual void surface_set_topmost(HostSurfaceId id, bool topmost) = 0;
+    virtual void surface_set_title(HostSurfaceId id, const std::string& title) = 0;
+    // The stacking order of all surfaces, front first.
+    virtual void surface_restack(const std::vector<HostSurfaceId>& front_to_back) = 0;
+    // Shows the part `dirty` (surface coordinates) of the window's pixels.
+    virtual void present(HostSurfaceId id, const Surface& pixels, const RECT& dirty) = 0;
+    // Ends a frame: everything presented and moved so far reaches the screen.
+    virtual void frame() = 0;
+
+    // Clipboard text, CP932; false when there is none or the host has none.
+    virtual bool clipboard_set_text(const std::string& text) = 0;
+    virtual bool clipboard_get_text(std::string* text) = 0;
+
+    // Optional abilities; a host without them keeps these defaults.
+    // Sends every pointer event to the surface until released with id 0
+    // (SetCapture, ReleaseCapture, a tracking popup menu).
+    virtual void pointer_capture(HostSurfaceId id) { (void)id; }
+    // The pointer's position on the screen; false when the host cannot tell.
+    virtual bool pointer_position(int* x, int* y) { (void)x; (void)y; return false; }
+    // Asks the desktop to make the surface active (SetActiveWindow,
+    // SetFocus on a top-level window); the answer arrives as kActivate.
+    virtual void surface_activate(HostSurfaceId id) { (void)id; }
+    // Switches accepting dropped files on or off (DragAcceptFiles).
+    virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
+};
+
+// The host in use; null before one is installed. host_install(nullptr)
+// uninstalls. The caller keeps ownership.
+Host* host();
+void host_install(Host* h);
+
+// The backends' constructors, for the entry. host_headless_create is always
+// linked; host_x11_create only where the x11 backend is built (the entry is
+// then compiled with W16_HAVE_X11_HOST). A static library's registration
+// object would be dropped by the linker, so the entry names them directly.
+// Null when the backend cannot start (no display).
+Host* host_headless_create();
+Host* host_x11_create();
+
+}  // namespace w16

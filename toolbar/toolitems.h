@@ -40,3 +40,34 @@ BOOL ParseDisplayOrder(LPCSTR lpszText);
 // 64-byte buffer, always terminated. Returns 1; 0 when the order fills all 64
 // slots, whose last one then does not fit and is left out.
 BOOL FormatDisplayOrder(LPSTR lpszText);
+
+// Button state flags (shared with the launcher entries).
+#define BS_HELD 1
+#define BS_PRESSED 8
+#define BS_HOT 32
+
+// One record per tool item kind, indexed by kind.
+struct ToolItem {
+    LPCSTR lpszLabel;  // the kind's name, shown as its tip
+    RECT rc;           // in the bar's client coordinates; all -1 when not displayed
+    WORD wHoldButton;  // 0 none, 1 left, 2 right
+    WORD wState;       // BS_ flags
+    HICON hicon;
+};
+
+#define TOOLITEM_RECORDS 16
+extern ToolItem* ToolItems;  // records 0..15; null while the table does not exist
+extern int16_t nToolItems;   // 15 while the table exists, -1 before, 0 after
+
+// CreateToolItems: allocates (or resizes) the table and fills kinds 1..14.
+// Returns 0 when the memory cannot be had.
+BOOL CreateToolItems(void);
+void FreeToolItems(void);
+
+// LayoutToolItems: gives every displayed item its rectangle on the bar.
+// Returns 0 after the no-room message when the application area is shorter
+// than one button. An order without the application area is fatal.
+BOOL LayoutToolItems(HWND hwnd);
+
+// True when some slot of the display order holds the kind.
+BOOL IsKindDisplayed(WORD wKind);

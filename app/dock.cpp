@@ -1,0 +1,152 @@
+// dock.cpp — docking on a screen edge, auto-hide and sliding, and the relayout.
+#include "app/dock.h"
+
+#include "app/barres.h"
+#include "settings/settings.h"
+#include "toolbar/draw.h"
+#include "toolbar/paint.h"
+#include "toolbar/toolitems.h"
+
+#define DEFAULT_BUTTONSIZE 16
+
+int16_t cxScreen, cyScreen;
+int16_t BarWidth, BarHeight;
+RECT rcScreen, rcBar, rcKeep, rcReveal;
+int16_t SeparatorGap;
+WORD AutoHideState, PrevAutoHideState;
+BOOL fPaintReady;
+
+static void SetRect16(RECT* prc, int l, int t, int r, int b) {
+    prc->left = (int16_t)l;
+    prc->top = (int16_t)t;
+    prc->right = (int16_t)r;
+    prc->bottom = (int16_t)b;
+}
+
+// The geometry for button size s, whatever the allowed range says.
+static void SetBarGeometry(int s) {
+    SeparatorGap = (int16_t)(s >> 2);
+    cxScreen = (int16_t)GetSystemMetrics(SM_CXSCREEN);
+    cyScreen = (int16_t)GetSystemMetrics(SM_CYSCREEN);
+    SetRect16(&rcScreen, 0, 0, cxScreen, cyScreen);
+    BOOL fHorizontal = DspPosition == EDGE_BOTTOM || DspPosition == EDGE_TOP;
+    BarWidth = (int16_t)(fHorizontal ? cxScreen : s + 9);
+    BarHeight = (int16_t)(fHorizontal ? s + 9 : cyScreen);
+    SetRect16(&rcBar, 0, 0, BarWidth, BarHeight);
+    SetRect16(&rcKeep, -8, -8, BarWidth + 8, BarHeight + 8);
+    SetRect16(&rcReveal, -2, -2, BarWidth + 2, BarHeight + 2);
+}
+
+BOOL ComputeBarGeometry(int s) {
+    if (s < ButtonSizeMin || s > ButtonSizeMax) return 0;
+    SetBarGeometry(s);
+    return 1;
+}
+
+// The thickness of the bar across its edge.
+static int FullThickness(int nEdge) {
+    return (nEdge == EDGE_BOTTOM || nEdge == EDGE_TOP) ? BarHeight : BarWidth;
+}
+
+// The window's top-left corner with d pixels of its thickness on the screen.
+static POINT PlaceWithVisible(int nEdge, int d) {
+    POINT pt = {0, 0};
+    switch (nEdge) {
+    case EDGE_BOTTOM: pt.y = (int16_t)(cyScreen - d); break;
+    case EDGE_TOP: pt.y = (int16_t)(-(BarHeight - d)); break;
+    case EDGE_LEFT: pt.x = (int16_t)(-(BarWidth - d)); break;
+    case EDGE_RIGHT: pt.x = (int16_t)(cxScreen - d); break;
+    }
+    return pt;
+}
+
+// One frame of a slide: the bar moved and repainted, the uncovered desktop too.
+static void SlideStep(HWND hwnd, POINT pt) {
+    MoveWindow(hwnd, pt.x, pt.y, BarWidth, BarHeight, TRUE);
+    UpdateWindow(hwnd);
+    SendMessage(GetDesktopWindow(), WM_PAINT, 0, 0);
+}
+
+void PlaceOrSlide(HWND hwnd, int nEdge, BOOL fSlowly, int nStep) {
+    int nFull = FullThickness(nEdge);
+    if (nStep < 1) nStep = 1;  // a smaller step would never end the slide
+    if (IsIconic(hwnd)) OpenIcon(hwnd);
+    if (AutoHideState == 0 || (AutoHideState & (AH_ICONIC | AH_KEEPSHOWN))) {
+        AutoHideState = (WORD)((AutoHideState & ~(AH_ICONIC | AH_HIDDEN)) | AH_SHOWN);
+        POINT pt = PlaceWithVisible(nEdge, nFull);
+        MoveWindow(hwnd, pt.x, pt.y, BarWidth, BarHeight, TRUE);
+        PrevAutoHideState = AutoHideState;
+        return;
+    }
+    StopBarTimer(hwnd);
+    if (AutoHideState & AH_SHOWN) {
+        int d = (fSlowly && (PrevAutoHideState & AH_HIDDEN)) ? 1 : nFull;
+        for (; d < nFull; d += nStep) SlideStep(hwnd, PlaceWithVisible(nEdge, d));
+        SlideStep(hwnd, PlaceWithVisible(nEdge, nFull));
+    } else if (AutoHideState & AH_HIDDEN) {
+        int d = (fSlowly && (PrevAutoHideState & AH_SHOWN)) ? nFull : 1;
+        for (; d > 1; d -= nStep) SlideStep(hwnd, PlaceWithVisible(nEdge, d));
+        SlideStep(hwnd, PlaceWithVisible(nEdge, 1));
+    }
+    PrevAutoHideState = AutoHideState;
+    StartBarTimer(hwnd);
+}
+
+void SetTopmost(HWND hwnd, BOOL fOn) {
+    SetWindowPos(hwnd, fOn ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// Point in rectangle, the left and top edges included, the right and bottom not.
+static BOOL InRect(const RECT& rc, POINT pt) {
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+void AutoHideStep(HWND hwnd, POINT pt) {
+    if (IsIconic(hwnd)) {
+        AutoHideState |= AH_ICONIC;
+        return;
+    }
+    AutoHideState &= (WORD)~AH_ICONIC;
+    HWND hwndTop = GetActiveWindow();
+    while (hwndTop && GetParent(hwndTop)) hwndTop = GetParent(hwndTop);
+    if (hwndTop == hwnd || !HideToolBar) {
+        AutoHideState |= AH_KEEPSHOWN;
+        if (AutoHideState != PrevAutoHideState) PlaceOrSlide(hwnd, DspPosition, MoveSlowly, MoveRate);
+        return;
+    }
+    AutoHideState &= (WORD)~AH_KEEPSHOWN;
+    if ((AutoHideState & AH_HIDDEN) && InRect(rcReveal, pt)) {
+        AutoHideState = (WORD)((AutoHideState & ~AH_HIDDEN) | AH_SHOWN);
+        PlaceOrSlide(hwnd, DspPosition, MoveSlowly, MoveRate);
+    } else if ((AutoHideState & AH_SHOWN) && !InRect(rcKeep, pt)) {
+        AutoHideState = (WORD)((AutoHideState & ~AH_SHOWN) | AH_HIDDEN);
+        PlaceOrSlide(hwnd, DspPosition, MoveSlowly, MoveRate);
+    }
+}
+
+// The geometry for the current settings. A button size outside its range
+// keeps the previous geometry; before any exists the bar takes the default
+// size instead of staying at size 0 and re-laying itself on every tick.
+static void UpdateGeometry(void) {
+    if (ComputeBarGeometry(ButtonSize) || BarWidth > 0) return;
+    ButtonSize = DEFAULT_BUTTONSIZE;
+    SetBarGeometry(ButtonSize);
+}
+
+BOOL Relayout(HWND hwnd) {
+    fPaintReady = 1;
+    UpdateGeometry();
+    PlaceOrSlide(hwnd, DspPosition, 1, 1);
+    SetTopmost(hwnd, DspOnTop);
+    ReleaseOffscreenImage(hwnd);
+    CreateOffscreenImage(hwnd);
+    LayoutToolItems(hwnd);
+    if (hdcImage) {  // without an image there is nothing to draw into
+        DrawBarBackground(hwnd, hdcImage);
+        PaintToolItems(hwnd, hdcImage, FALSE);
+        PaintAppPage(hwnd, hdcImage, CurrentAppPage, FALSE);
+    }
+    fPaintReady = 1;
+    return 1;
+}

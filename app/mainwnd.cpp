@@ -1,0 +1,157 @@
+// mainwnd.cpp — the bar's window procedure: creation, painting, commands, the
+// timer tick and the end.
+#include "app/mainwnd.h"
+
+#include "app/barres.h"
+#include "app/dock.h"
+#include "app/exitcmd.h"
+#include "app/paths.h"
+#include "app/resmon.h"
+#include "app/texts.h"
+#include "settings/settings.h"
+#include "toolbar/draw.h"
+#include "toolbar/info.h"
+#include "toolbar/toolitems.h"
+#include "win16/shell.h"
+
+int16_t cxAveChar, cyChar;
+BOOL fWarningSuppressed;
+
+void FatalStop(HWND hwnd) {
+    MessageBox(hwnd, AppText(IDS_NOMEMORY), AppText(IDS_APPNAME), MB_ICONEXCLAMATION);
+    DestroyBarResources(hwnd, FALSE);
+    DestroyWindow(hwnd);
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+static void CmdMinimize(HWND hwnd) { ShowWindow(hwnd, SW_MINIMIZE); }
+static void CmdExitWindows(HWND hwnd) { ExitWindowsCommand(hwnd, NotDspMsg); }
+static void CmdRestartWindows(HWND hwnd) { RestartWindowsCommand(hwnd, NotDspMsg); }
+static void CmdReboot(HWND hwnd) { RestartSystemCommand(hwnd, NotDspMsg); }
+static void CmdExit(HWND hwnd) { ExitLauncher(hwnd, NotDspMsg); }
+
+// Log-off is not offered on this platform: only a message, whose caption
+// tells which menu asked.
+static void ShowLogOffMessage(HWND hwnd, BOOL fSysCommand) {
+    MessageBox(hwnd, AppText(IDS_LOGOFF_TEXT),
+               AppText(fSysCommand ? IDS_RELOGIN_CAPTION : IDS_LOGOFF_CAPTION), MB_OK);
+}
+
+struct Command {
+    UINT id;
+    void (*pfnAction)(HWND);
+    BOOL fSysCommand;      // also handled as a system command
+    BOOL fClearsWarning;   // completing it clears the warning suppression
+};
+static const Command aCommands[] = {
+    {IDM_MINIMIZE, CmdMinimize, 0, 1},
+    {IDM_EXITWINDOWS, CmdExitWindows, 1, 0},
+    {IDM_RESTARTWINDOWS, CmdRestartWindows, 1, 0},
+    {IDM_REBOOT, CmdReboot, 1, 0},
+    {IDM_EXIT, CmdExit, 0, 0},
+};
+
+// Runs a command; false when the bar has none by that number for the sender.
+static BOOL RunCommand(HWND hwnd, UINT id, BOOL fSysCommand) {
+    if (id == IDM_LOGOFF) {
+        ShowLogOffMessage(hwnd, fSysCommand);
+        return 1;
+    }
+    for (const Command& c : aCommands) {
+        if (c.id != id || (fSysCommand && !c.fSysCommand)) continue;
+        c.pfnAction(hwnd);
+        if (c.fClearsWarning) fWarningSuppressed = 0;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Messages -------------------------------------------------------------------
+
+static void OnCreate(HWND hwnd) {
+    TEXTMETRIC tm;
+    HDC hdc = GetDC(hwnd);
+    SetMapMode(hdc, MM_TEXT);
+    GetTextMetrics(hdc, &tm);
+    cxAveChar = tm.tmAveCharWidth;
+    cyChar = tm.tmHeight;
+    ReleaseDC(hwnd, hdc);
+    cxIcon = (int16_t)GetSystemMetrics(SM_CXICON);
+    cyIcon = (int16_t)GetSystemMetrics(SM_CYICON);
+    CreateBarResources(hwnd);
+}
+
+// The end of the bar: save and free, then end Windows when the bar is its shell.
+static void OnEnd(HWND hwnd) {
+    DestroyBarResources(hwnd, TRUE);
+    if (IsWindowsShell(szModulePath)) ExitWindows(0, 0);
+    else PostQuitMessage(0);
+}
+
+static void OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdcImage) {
+        const RECT& rc = ps.rcPaint;
+        BitBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hdcImage, rc.left,
+               rc.top, SRCCOPY);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+static void OnTimer(HWND hwnd) {
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(hwnd, &pt);
+    if (ToolItems && hdcImage) {
+        if (!PaintInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, FALSE)) {
+            FatalStop(hwnd);
+            return;
+        }
+        InvalidateRect(hwnd, &ToolItems[TI_INFO].rc, FALSE);
+    }
+    if (GetSystemMetrics(SM_CXSCREEN) != cxScreen || GetSystemMetrics(SM_CYSCREEN) != cyScreen) {
+        Relayout(hwnd);
+        InvalidateRect(hwnd, &rcBar, TRUE);
+    }
+    AutoHideStep(hwnd, pt);
+    UpdateWindow(hwnd);
+    ReadResourceFigures();
+}
+
+LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE:
+        OnCreate(hwnd);
+        return 0;
+    case WM_DESTROY:
+        OnEnd(hwnd);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam) OnEnd(hwnd);
+        return 0;
+    case WM_SIZE:
+        SetTopmost(hwnd, IsIconic(hwnd) ? 0 : DspOnTop);
+        return 0;
+    case WM_PAINT:
+        if (!fPaintReady) break;
+        OnPaint(hwnd);
+        return 0;
+    case WM_TIMER:
+        OnTimer(hwnd);
+        return 0;
+    case WM_COMMAND:
+        if (RunCommand(hwnd, wParam, FALSE)) return 0;
+        break;
+    case WM_SYSCOMMAND:
+        if (RunCommand(hwnd, wParam, TRUE)) return 0;
+        break;
+    case WM_DROPFILES:
+        // Files go to the application button under the pointer; a bar
+        // without application buttons has none to give them to.
+        DragFinish((HDROP)wParam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}

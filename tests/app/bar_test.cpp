@@ -1,0 +1,155 @@
+// bar_test.cpp — the bar as a user sees it: where it stands, how it hides and
+// slides, where its tool items go, and what it keeps in its INI file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dock.h"
+#include "bar_fixture.h"
+#include "toolbar/toolitems.h"
+
+using w16::Harness;
+
+namespace {
+
+struct EdgeCase {
+    int edge;
+    RECT shown;      // window rectangle when shown
+    POINT hidden;    // top-left corner when hidden
+    POINT reveal;    // a screen point on the hidden strip's edge
+};
+
+// 640 x 480, ButtonSize 16: the bar is 25 pixels thick.
+const EdgeCase kEdges[] = {
+    {0, {0, 455, 640, 480}, {0, 479}, {320, 479}},
+    {1, {0, 0, 640, 25}, {0, -24}, {320, 0}},
+    {2, {0, 0, 25, 480}, {-24, 0}, {0, 240}},
+    {3, {615, 0, 640, 480}, {639, 0}, {639, 240}},
+};
+
+TEST_F(BarFixture, StandsOnItsEdgeHidesAndComesBack) {
+    for (const EdgeCase& c : kEdges) {
+        SCOPED_TRACE("edge " + std::to_string(c.edge));
+        write_ini("[ToolBar]\r\nDspPosition=" + std::to_string(c.edge) + "\r\nHideToolBar=1\r\n");
+        Harness h;
+        RECT shown{}, hidden{}, back{};
+        h.wait_for_window("QUORVL")
+            .check([&](Harness& hh) { shown = hh.info(hh.find("QUORVL")).rect; })
+            .activate_other()
+            .move(320, 240)
+            .wait(1100)
+            .check([&](Harness& hh) { hidden = hh.info(hh.find("QUORVL")).rect; })
+            .move(c.reveal.x, c.reveal.y)
+            .wait(1100)
+            .check([&](Harness& hh) { back = hh.info(hh.find("QUORVL")).rect; });
+        EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_TRUE(h.ok()) << h.report();
+        EXPECT_EQ(shown.left, c.shown.left);
+        EXPECT_EQ(shown.top, c.shown.top);
+        EXPECT_EQ(shown.right, c.shown.right);
+        EXPECT_EQ(shown.bottom, c.shown.bottom);
+        EXPECT_EQ(hidden.left, c.hidden.x);
+        EXPECT_EQ(hidden.top, c.hidden.y);
+        EXPECT_EQ(hidden.right - hidden.left, c.shown.right - c.shown.left);  // never resized
+        EXPECT_EQ(back.left, c.shown.left);
+        EXPECT_EQ(back.top, c.shown.top);
+        w16::profile_forget_all();
+    }
+}
+
+TEST_F(BarFixture, SlidesInStepsOfMoveRate) {
+    write_ini("[ToolBar]\r\nDspPosition=1\r\nHideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=4\r\n");
+    Harness h;
+    HWND hwnd = 0;
+    size_t nBefore = 0;
+    std::vector<int> away, out;
+    h.wait_for_window("QUORVL")
+        .check([&](Harness& hh) {
+            hwnd = hh.find("QUORVL");
+            nBefore = hh.frame_rects(hwnd).size();
+        })
+        .activate_other()
+        .move(320, 240)
+        .wait(600)
+        .check([&](Harness& hh) {
+            std::vector<RECT> r = hh.frame_rects(hwnd);
+            for (size_t i = nBefore; i < r.size(); i++) away.push_back(r[i].top);
+            nBefore = r.size();
+        })
+        .move(320, 0)
+        .wait(600)
+        .check([&](Harness& hh) {
+            std::vector<RECT> r = hh.frame_rects(hwnd);
+            for (size_t i = nBefore; i < r.size(); i++) out.push_back(r[i].top);
+        });
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    // Every step is its own frame; consecutive frames at one place are one step.
+    auto steps = [](const std::vector<int>& v) {
+        std::vector<int> s;
+        for (int y : v)
+            if (s.empty() || s.back() != y) s.push_back(y);
+        return s;
+    };
+    EXPECT_EQ(steps(away), (std::vector<int>{0, -4, -8, -12, -16, -20, -24}));
+    EXPECT_EQ(steps(out), (std::vector<int>{-24, -20, -16, -12, -8, -4, 0}));
+}
+
+TEST_F(BarFixture, LaysOutTheDefaultOrderAlongTheTopEdge) {
+    write_ini("");
+    Harness h;
+    std::vector<RECT> rects(15);
+    h.wait_for_window("QUORVL").check([&](Harness&) {
+        for (int k = 1; k <= 14; k++) rects[k] = ToolItems[k].rc;
+    });
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    struct Along {
+        int kind, from, to;
+    };
+    const Along expected[] = {
+        {1, 8, 29},    {2, 27, 48},   {3, 46, 67},   {4, 65, 86},    {5, 88, 109},
+        {6, 111, 132}, {7, 130, 151}, {8, 149, 170}, {14, 503, 631}, {13, 480, 501},
+        {11, 457, 478}, {10, 176, 451},
+    };
+    for (const Along& a : expected) {
+        SCOPED_TRACE("kind " + std::to_string(a.kind));
+        EXPECT_EQ(rects[a.kind].left, a.from);
+        EXPECT_EQ(rects[a.kind].right, a.to);
+        EXPECT_EQ(rects[a.kind].top, 2);
+        EXPECT_EQ(rects[a.kind].bottom, 23);
+    }
+    for (int k : {9, 12}) {
+        EXPECT_EQ(rects[k].left, -1);
+        EXPECT_EQ(rects[k].bottom, -1);
+    }
+}
+
+TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
+    // A CP932 face name, a period above 32767 ms, a zero-padded colour, an
+    // unknown key and a comment: all come back as they were.
+    const std::string face = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";
+    const std::string font = "-12,0,0,0,700,1,0,0,128,0,0,2,49," + face;
+    write_ini("TimerCount=40000\r\nDefaultAppPage=2\r\n; kept\r\nMyOwnKey=x\r\n[ToolBar]\r\nRgbText=010,200,030\r\nFont=" +
+              font + "\r\nButtonSize=20\r\n");
+    Harness h;
+    h.wait_for_window("QUORVL").close("QUORVL");
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    std::string ini = read_ini();
+    for (const std::string& line :
+         {std::string("TimerCount=40000\r\n"), std::string("RgbText=010,200,030\r\n"), "Font=" + font + "\r\n",
+          std::string("; kept\r\nMyOwnKey=x\r\n"), std::string("ButtonSize=20\r\n"),
+          std::string("Display=1234*5*678**A**B*D*E\r\n"), std::string("Version=0.92b\r\n")})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\nin\n" << ini;
+}
+
+TEST_F(BarFixture, ASecondCopyEndsAtOnceAndTouchesNothing) {
+    Harness h;
+    EXPECT_EQ(0, h.run(WinMain, "", SW_SHOWNORMAL, /*prev=*/1));
+    EXPECT_EQ(h.find("QUORVL"), 0);
+    EXPECT_FALSE(ini_exists());
+}
+
+}  // namespace

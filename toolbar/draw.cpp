@@ -1,0 +1,113 @@
+// draw.cpp — bevels, button frames and scaled icons.
+#include "toolbar/draw.h"
+
+#include "app/barres.h"
+#include "app/dock.h"
+#include "settings/settings.h"
+
+int16_t cxIcon, cyIcon;
+
+// Colours the pixels from (x0, y0) up to, not including, (x1, y1).
+static void Line(HDC hdc, int x0, int y0, int x1, int y1) {
+    MoveTo(hdc, x0, y0);
+    LineTo(hdc, x1, y1);
+}
+
+BOOL DrawBarBackground(HWND hwnd, HDC hdc) {
+    RECT rc = {0, 0, BarWidth, BarHeight};
+    int w = BarWidth, h = BarHeight;
+    FillRect(hdc, &rc, hbrBkFace);
+    HPEN hpenOld = (HPEN)SelectObject(hdc, hpenBkHiLight);
+    Line(hdc, 0, 0, w - 1, 0);
+    SelectObject(hdc, hpenBkShadow);
+    Line(hdc, w - 1, 0, w - 1, h - 1);
+    LineTo(hdc, 0, h - 1);
+    SelectObject(hdc, hpenBkHiLight);
+    Line(hdc, 0, h - 1, 0, 0);
+    SelectObject(hdc, hpenOld);
+    return 1;
+}
+
+// The outlined, face-filled square of a button cell.
+static void DrawButtonBox(HDC hdc, int x, int y) {
+    int s = ButtonSize;
+    HPEN hpenOld = (HPEN)SelectObject(hdc, hpenOutLine);
+    HBRUSH hbrOld = (HBRUSH)SelectObject(hdc, hbrBtnFace);
+    Rectangle(hdc, x, y, x + s + 4, y + s + 4);
+    SelectObject(hdc, hbrOld);
+    SelectObject(hdc, hpenOld);
+}
+
+BOOL DrawButtonFrame(HWND hwnd, HDC hdc, int x, int y) {
+    int s = ButtonSize;
+    DrawButtonBox(hdc, x, y);
+    HPEN hpenOld = (HPEN)SelectObject(hdc, hpenBtnHiLight);
+    Line(hdc, x + s + 4, y + 1, x + s + 4, y + s + 4);
+    LineTo(hdc, x, y + s + 4);
+    SelectObject(hdc, hpenOld);
+    return 1;
+}
+
+// The inner L along the top and left outline, in the given pen.
+static void DrawButtonState(HDC hdc, int x, int y, HPEN hpenEdge) {
+    int s = ButtonSize;
+    DrawButtonBox(hdc, x, y);
+    HPEN hpenOld = (HPEN)SelectObject(hdc, hpenEdge);
+    Line(hdc, x + s + 2, y + 1, x + 1, y + 1);
+    Line(hdc, x + 1, y + 1, x + 1, y + s + 3);
+    SelectObject(hdc, hpenOld);
+}
+
+BOOL DrawButtonRaised(HWND hwnd, HDC hdc, int x, int y) {
+    DrawButtonState(hdc, x, y, hpenBtnHiLight);
+    return 1;
+}
+
+BOOL DrawButtonPressed(HWND hwnd, HDC hdc, int x, int y) {
+    DrawButtonState(hdc, x, y, hpenBtnShadow);
+    return 1;
+}
+
+BOOL DrawButtonIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
+    if (hicon <= 1) return 1;
+    HDC hdcMem = CreateCompatibleDC(hdc);
+    HBITMAP hbm = CreateCompatibleBitmap(hdc, cxIcon, cyIcon);
+    if (hdcMem && hbm) {
+        RECT rc = {0, 0, cxIcon, cyIcon};
+        HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
+        FillRect(hdcMem, &rc, hbrBtnFace);
+        DrawIcon(hdcMem, 0, 0, hicon);
+        SetStretchBltMode(hdc, nStretchMode);
+        StretchBlt(hdc, x, y, ButtonSize, ButtonSize, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
+        SelectObject(hdcMem, hbmOld);
+    }
+    if (hbm) DeleteObject(hbm);
+    if (hdcMem) DeleteDC(hdcMem);
+    return 1;
+}
+
+BOOL DrawToolIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon) {
+    return DrawButtonIcon(hwnd, hdc, x, y, hicon, ButtonColor);
+}
+
+BOOL ClearAppArea(HWND hwnd, HDC hdc, const RECT* lprc) {
+    FillRect(hdc, lprc, hbrBkFace);
+    return 1;
+}
+
+BOOL DrawPreviewButton(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
+    DrawButtonFrame(hwnd, hdc, x, y);
+    DrawButtonRaised(hwnd, hdc, x, y);
+    if (hicon > 1) DrawButtonIcon(hwnd, hdc, x + 2, y + 2, hicon, nStretchMode);
+    return 1;
+}
+
+BOOL DrawIconListItem(HWND hwnd, const DRAWITEMSTRUCT* lpdis) {
+    HBRUSH hbrHighlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+    HBRUSH hbrFill = (lpdis->itemState & ODS_SELECTED) ? hbrHighlight
+                                                        : (HBRUSH)GetStockObject(WHITE_BRUSH);
+    FillRect(lpdis->hDC, &lpdis->rcItem, hbrFill);
+    DrawIcon(lpdis->hDC, lpdis->rcItem.left, lpdis->rcItem.top, (HICON)lpdis->itemData);
+    if (hbrHighlight) DeleteObject(hbrHighlight);
+    return 1;
+}

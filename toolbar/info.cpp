@@ -1,0 +1,131 @@
+// info.cpp — the information area: date and time, free memory and resources, tips.
+#include "toolbar/info.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/barres.h"
+#include "app/dock.h"
+#include "app/mainwnd.h"
+#include "app/resmon.h"
+#include "app/texts.h"
+#include "pointer/hittest.h"
+#include "settings/settings.h"
+#include "toolbar/paint.h"
+#include "toolbar/toolitems.h"
+#include "win16/kernel.h"
+
+#define INFO_PAGE_CLOCK 1
+#define INFO_PAGE_MEMORY 2
+
+static RECT InnerRect(const RECT* lprc) {
+    return RECT{(int16_t)(lprc->left + 2), (int16_t)(lprc->top + 2), (int16_t)(lprc->right - 2),
+                (int16_t)(lprc->bottom - 2)};
+}
+
+static void Line(HDC hdc, int x0, int y0, int x1, int y1) {
+    MoveTo(hdc, x0, y0);
+    LineTo(hdc, x1, y1);
+}
+
+BOOL DrawInformationFrame(HWND hwnd, HDC hdc, const RECT* lprc, BOOL fShow) {
+    int l = lprc->left, t = lprc->top, r = lprc->right, b = lprc->bottom;
+    FillRect(hdc, lprc, hbrBkFace);
+    HPEN hpenOld = (HPEN)SelectObject(hdc, hpenBkShadow);
+    Line(hdc, l, t, r - 1, t);
+    SelectObject(hdc, hpenBkHiLight);
+    Line(hdc, r - 1, t, r - 1, b - 1);
+    LineTo(hdc, l, b - 1);
+    SelectObject(hdc, hpenBkShadow);
+    Line(hdc, l, b - 1, l, t);
+    SelectObject(hdc, hpenOld);
+    if (fShow) ShowRect(hwnd, lprc);
+    return 1;
+}
+
+BOOL DrawInfoText(HWND hwnd, HDC hdc, const RECT* lprcArea, int dx, int dy, LPCSTR lpszText,
+                  BOOL fShow) {
+    RECT rcInner = InnerRect(lprcArea);
+    FillRect(hdc, &rcInner, hbrBkFace);
+    COLORREF crOldBk = SetBkColor(hdc, ColourRef(RGB_BKFACE));
+    COLORREF crOldText = SetTextColor(hdc, ColourRef(RGB_TEXT));
+    BOOL fOk = ExtTextOut(hdc, rcInner.left + dx, rcInner.top + dy, ETO_OPAQUE | ETO_CLIPPED,
+                          &rcInner, lpszText, (UINT)std::strlen(lpszText), nullptr);
+    SetTextColor(hdc, crOldText);
+    SetBkColor(hdc, crOldBk);
+    if (fShow) ShowRect(hwnd, &rcInner);
+    return fOk;
+}
+
+// The font of the area, turned for a vertical bar. A font that cannot be
+// made is replaced by the fallback for good: the next save writes it.
+static HFONT CreateInfoFont(void) {
+    BOOL fVertical = DspPosition == EDGE_LEFT || DspPosition == EDGE_RIGHT;
+    Font.lfEscapement = (int16_t)(fVertical ? 2700 : 0);
+    Font.lfOrientation = (int16_t)(fVertical ? 900 : 0);
+    HFONT hfont = CreateFontIndirect(&Font);
+    if (hfont) return hfont;
+    std::memset(&Font, 0, sizeof Font);
+    Font.lfEscapement = (int16_t)(fVertical ? 2700 : 0);
+    Font.lfOrientation = (int16_t)(fVertical ? 900 : 0);
+    Font.lfWeight = 400;
+    Font.lfCharSet = 1;
+    Font.lfQuality = 2;
+    Font.lfPitchAndFamily = 17;
+    std::strcpy(Font.lfFaceName, "MSGOTHIC");
+    return CreateFontIndirect(&Font);
+}
+
+// The text of the current information page; false for a page that shows nothing.
+static BOOL InfoPageText(char* szText, int cbText) {
+    if (CurrentInfPage == INFO_PAGE_CLOCK) {
+        time_t t = crt_time(nullptr);
+        crt_strftime(szText, (size_t)cbText, TimeString, crt_localtime(&t));
+        return 1;
+    }
+    if (CurrentInfPage == INFO_PAGE_MEMORY) {
+        std::snprintf(szText, (size_t)cbText, "M:%luk G:%d%% U:%d%%",
+                      (unsigned long)(dwFreeMemory >> 10), wFreeGdi, wFreeUser);
+        return 1;
+    }
+    return 0;
+}
+
+// What the area shows for the pointer at pt: a tip, the page, or nothing.
+enum InfoShow { SHOW_NOTHING, SHOW_TEXT, SHOW_EMPTY };
+
+static InfoShow InfoFor(POINT pt, char* szText, int cbText) {
+    int16_t nKind = HitTestToolItem(pt);
+    if (nKind == TI_APPAREA && isTaskMode) return SHOW_NOTHING;
+    if (nKind == 0 || nKind == TI_INFO || nKind == TI_APPAREA)
+        return InfoPageText(szText, cbText) ? SHOW_TEXT : SHOW_EMPTY;
+    std::snprintf(szText, (size_t)cbText, "%s", ToolItems[nKind].lpszLabel);
+    return SHOW_TEXT;
+}
+
+BOOL PaintInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL fShow) {
+    char szText[48];
+    if (!IsKindDisplayed(TI_INFO)) return 1;
+    RECT rcInner = InnerRect(lprcArea);
+    HFONT hfont = CreateInfoFont();
+    HFONT hfontOld = hfont ? (HFONT)SelectObject(hdc, hfont) : 0;
+
+    int nHalf = (ButtonSize - cyChar) / 2;
+    if (nHalf < 0) nHalf = 0;
+    BOOL fVertical = DspPosition == EDGE_LEFT || DspPosition == EDGE_RIGHT;
+    int dx = fVertical ? nHalf + cyChar : 2, dy = fVertical ? 2 : nHalf;
+
+    BOOL fOk = 1;
+    szText[0] = '\0';
+    switch (InfoFor(pt, szText, sizeof szText)) {
+    case SHOW_TEXT: fOk = DrawInfoText(hwnd, hdc, lprcArea, dx, dy, szText, FALSE); break;
+    case SHOW_EMPTY: DrawInformationFrame(hwnd, hdc, lprcArea, FALSE); break;
+    case SHOW_NOTHING: break;
+    }
+    if (hfont) {
+        SelectObject(hdc, hfontOld);
+        DeleteObject(hfont);
+    }
+    if (fShow) ShowRect(hwnd, &rcInner);
+    return fOk;
+}

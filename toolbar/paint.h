@@ -1,0 +1,16 @@
+// paint.h — painting tool items and the application area into the off-screen image.
+//
+// Each routine draws into the image DC; with fShow it then invalidates what it
+// drew (without erasing) and updates the window, so the change shows at once.
+// 0 means a drawing step failed; callers answer it with FatalStop.
+#pragma once
+
+#include "toolbar/toolitems.h"
+#include "win16/user.h"
+
+BOOL PaintToolItem(HWND hwnd, HDC hdc, WORD wKind, ToolItem* pItem, BOOL fShow);
+BOOL PaintToolItems(HWND hwnd, HDC hdc, BOOL fShow);
+BOOL PaintAppPage(HWND hwnd, HDC hdc, int nPage, BOOL fShow);
+
+// ShowRect: pushes a rectangle of the image to the screen now.
+void ShowRect(HWND hwnd, const RECT* lprc);

@@ -44,6 +44,7 @@ HeadlessHost::HeadlessHost() {
 HeadlessHost::~HeadlessHost() {
     // Without a harness, the last presented picture is kept where asked.
     const char* shot = std::getenv("QV_HEADLESS_SHOT");
+    if (shot && *shot) compose();
     if (!idle_ && shot && *shot && !png_write(shot, fb_.data(), cx_, cy_))
         std::fprintf(stderr, "headless host: cannot write %s\n", shot);
     if (g_current == this) {
@@ -119,6 +120,7 @@ void HeadlessHost::set_screen(int cx, int cy) {
     cx_ = std::clamp(cx, 1, 8192);
     cy_ = std::clamp(cy, 1, 8192);
     fb_.assign((size_t)cx_ * cy_, kDesktopColour);
+    fb_stale_ = true;
     HostEvent ev;
     ev.type = HostEventType::kScreenChanged;
     events_.push_back(ev);
@@ -177,10 +179,14 @@ void HeadlessHost::present(HostSurfaceId id, const Surface& s, const RECT& dirty
         std::copy_n(&s.pixels[(size_t)y * s.width + x0], x1 - x0, &r.pixels[(size_t)y * s.width + x0]);
 }
 
-void HeadlessHost::compose() {
+void HeadlessHost::compose() const {
+    if (!fb_stale_) return;
+    fb_stale_ = false;
     std::fill(fb_.begin(), fb_.end(), kDesktopColour);
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        const Rec& r = surfaces_[*it];
+        auto found = surfaces_.find(*it);
+        if (found == surfaces_.end()) continue;
+        const Rec& r = found->second;
         if (r.show != HostShow::kShown || r.pixels.empty()) continue;
         int left = r.info.rect.left, top = r.info.rect.top;
         int x0 = std::max(0, left), x1 = std::min(cx_, left + r.width);
@@ -193,7 +199,7 @@ void HeadlessHost::compose() {
 }
 
 void HeadlessHost::frame() {
-    compose();
+    fb_stale_ = true;  // composed when someone looks at the screen
     HeadlessFrame f;
     f.time = now_;
     for (HostSurfaceId id : stack_) {
@@ -205,6 +211,7 @@ void HeadlessHost::frame() {
 
 uint32_t HeadlessHost::screen_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= cx_ || y >= cy_) return 0;
+    compose();
     return fb_[(size_t)y * cx_ + x];
 }
 

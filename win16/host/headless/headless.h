@@ -1,8 +1,9 @@
 // headless.h — the headless host: a virtual screen and a virtual clock.
 //
 // Implements the whole host interface without a display: surfaces are kept
-// as pixel copies and composed into a framebuffer of the virtual screen at
-// every frame; the clock moves only when the host is told to (or, waiting
+// as pixel copies and composed into a framebuffer of the virtual screen
+// from the last frame when someone looks at it (composing a large screen on
+// every frame would cost more than the program's own drawing); the clock moves only when the host is told to (or, waiting
 // for a timer deadline, to that deadline); events come from a queue that the
 // test harness fills. With no harness attached (QV_HOST=headless) the program
 // runs for QV_HEADLESS_RUN_MS virtual milliseconds (default 0: until it first
@@ -83,7 +84,10 @@ public:
     int width() const { return cx_; }
     int height() const { return cy_; }
     // The composed screen of the last frame, 0x00RRGGBB.
-    const std::vector<uint32_t>& framebuffer() const { return fb_; }
+    const std::vector<uint32_t>& framebuffer() const {
+        compose();
+        return fb_;
+    }
     uint32_t screen_pixel(int x, int y) const;
     const std::vector<HeadlessFrame>& frames() const { return frames_; }
     int wakeups() const { return wakeups_; }
@@ -101,7 +105,7 @@ private:
     };
 
     bool run_standalone(int64_t deadline);
-    void compose();
+    void compose() const;  // brings fb_ up to the last frame
 
     int64_t now_ = kStartTick;
     int64_t wall_base_ = kStartWall;
@@ -112,7 +116,8 @@ private:
     std::map<HostSurfaceId, Rec> surfaces_;
     std::vector<HostSurfaceId> stack_;
     HostSurfaceId next_id_ = 1;
-    std::vector<uint32_t> fb_;
+    mutable std::vector<uint32_t> fb_;
+    mutable bool fb_stale_ = true;
     std::vector<HeadlessFrame> frames_;
     std::function<Idle(int64_t)> idle_;
     int wakeups_ = 0;  // waits that ended with an event or a deadline

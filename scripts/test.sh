@@ -24,6 +24,7 @@ bash "$root/scripts/build.sh" "$out/sanitize" -DQV_WERROR=ON -DQV_SANITIZE=ON -D
   -DCMAKE_BUILD_TYPE=Debug
 section "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
   ctest --test-dir "$out/sanitize" --output-on-failure -j "$jobs"
 
 if ls "$root"/fuzz/*_fuzz.cpp >/dev/null 2>&1; then

@@ -153,3 +153,41 @@ TEST_F(BarFixture, ASecondCopyEndsAtOnceAndTouchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values the bar cannot use as they stand: a button size outside its range
+// at start-up takes the default size instead of leaving the bar at size 0,
+// and a slide step below 1 slides one pixel a frame instead of never ending.
+TEST_F(BarFixture, UnusableSizesAndStepsFallBackToWorkingOnes) {
+    struct Case {
+        const char* toolbar;
+        int thickness;
+    };
+    const Case cases[] = {
+        {"ButtonSize=99\r\n", 25},
+        {"ButtonSize=0\r\n", 25},
+        {"ButtonSize=20\r\n", 29},
+        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=0\r\n", 25},
+        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=-3\r\n", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolbar);
+        write_ini(std::string("[ToolBar]\r\n") + c.toolbar);
+        Harness h;
+        RECT shown{}, hidden{};
+        h.wait_for_window("QUORVL")
+            .check([&](Harness& hh) { shown = hh.info(hh.find("QUORVL")).rect; })
+            .activate_other()
+            .move(320, 240)
+            .wait(1100)
+            .check([&](Harness& hh) { hidden = hh.info(hh.find("QUORVL")).rect; });
+        EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_TRUE(h.ok()) << h.report();
+        EXPECT_EQ(shown.bottom - shown.top, c.thickness);
+        EXPECT_EQ(shown.right - shown.left, 640);
+        w16::profile_forget_all();
+    }
+}
+
+}  // namespace

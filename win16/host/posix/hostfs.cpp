@@ -33,6 +33,7 @@ HostStat hostfs_stat(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return hs;
     hs.exists = true;
     hs.is_dir = S_ISDIR(st.st_mode);
+    hs.is_regular = S_ISREG(st.st_mode);
     hs.is_exec = S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
     hs.size = (uint64_t)st.st_size;
     hs.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;

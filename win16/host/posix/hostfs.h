@@ -17,6 +17,7 @@ struct HostStat {
     bool exists = false;
     bool is_dir = false;
     bool is_exec = false;     // a regular file with an execute bit for us
+    bool is_regular = false;  // a regular file (not a FIFO or device, which may block a read)
     uint64_t size = 0;
     int64_t mtime_ns = 0;
     uint64_t inode = 0;

@@ -1,0 +1,181 @@
+// extract.cpp — ExtractIcon and the cache of decoded icons.
+//
+// A file is read whole once (files above kMaxIconFileBytes are not icon
+// files to us), all its icons are decoded at once — the icon dialog asks for
+// every one of them in turn — and only the decoded 32 x 32 pictures stay.
+#include <cstring>
+#include <unordered_map>
+
+#include "host/posix/hostfs.h"
+#include "kernel/module.h"
+#include "kernel/resource.h"
+#include "shell/assoc.h"
+#include "shell/icon_cache.h"
+#include "shell/shell_internal.h"
+#include "gdi/icon.h"
+#include "win16/gdi.h"
+#include "win16/shell.h"
+
+namespace w16 {
+
+namespace {
+
+constexpr uint64_t kMaxIconFileBytes = 64u << 20;
+constexpr size_t kMaxCachedFiles = 1024;
+constexpr size_t kHeadBytes = 64;
+constexpr UINT kCountQuery = 0xFFFF;
+constexpr HICON kNotIconFile = 1;
+
+struct CacheSlot {
+    HostStat st;
+    FileIcons icons;
+};
+
+std::unordered_map<std::string, CacheSlot>& cache() {
+    static std::unordered_map<std::string, CacheSlot> c;
+    return c;
+}
+
+bool same_state(const HostStat& a, const HostStat& b) {
+    return a.size == b.size && a.mtime_ns == b.mtime_ns && a.inode == b.inode && a.device == b.device;
+}
+
+void add_icon(FileIcons* out, bool ok, const DecodedIcon& icon) {
+    out->decoded.push_back(ok);
+    out->icons.push_back(icon);
+}
+
+void add_table(const std::string& bytes, const IconTable& table, FileIcons* out) {
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    out->has_icons = true;
+    for (const IconImages& images : table) {
+        DecodedIcon icon;
+        const IconImageRef* best = icon_best_image(images);
+        bool ok = best && icon_decode_image(data + best->offset, best->size, &icon);
+        add_icon(out, ok, icon);
+    }
+}
+
+// This program's own icons, numbered as the resource compiler numbered them.
+void load_own_icons(FileIcons* out) {
+    out->has_icons = true;
+    for (int n = 0; n < resource_icon_count(); ++n) {
+        DecodedIcon icon;
+        const ResourceEntry* image = resource_group_icon_image(resource_icon_by_index(n), kIconSide, kIconSide, 32);
+        bool ok = image && icon_decode_image(image->data, image->size, &icon);
+        add_icon(out, ok, icon);
+    }
+}
+
+bool is_own_program(const HostStat& st) {
+    std::string self = module_program_host_path();
+    if (self.empty()) return false;
+    HostStat me = hostfs_stat(self);
+    return me.exists && me.inode == st.inode && me.device == st.device;
+}
+
+std::string head_of(const std::string& path) {
+    int fd = hostfs_open(path, false, false);
+    if (fd < 0) return "";
+    std::string out(kHeadBytes, '\0');
+    long got = hostfs_read(fd, out.data(), kHeadBytes);
+    hostfs_close(fd);
+    out.resize(got > 0 ? size_t(got) : 0);
+    return out;
+}
+
+bool ends_with(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// The icon theme's picture for a host program or a desktop entry.
+void load_theme_icon(const std::string& hostPath, bool desktopEntry, FileIcons* out) {
+    std::string name;
+    if (desktopEntry) {
+        DesktopEntry e;
+        if (desktop_entry_read(hostPath, &e)) name = e.icon;
+    } else {
+        name = assoc_program_icon(hostPath);
+    }
+    std::string file = assoc_theme_icon(name);
+    std::string bytes;
+    HostStat fst = file.empty() ? HostStat() : hostfs_stat(file);
+    if (!fst.is_regular || fst.size > kMaxIconFileBytes || !hostfs_read_file(file, &bytes)) return;
+    FileIcons picture;
+    if (icon_load_bytes(bytes, &picture) && !picture.icons.empty() && picture.decoded[0]) {
+        out->has_icons = true;
+        add_icon(out, true, picture.icons[0]);
+    }
+}
+
+}  // namespace
+
+bool icon_load_bytes(const std::string& bytes, FileIcons* out) {
+    *out = FileIcons();
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    IconTable table;
+    if (ico_parse(data, bytes.size(), &table) || pe_parse(data, bytes.size(), &table) ||
+        ne_parse(data, bytes.size(), &table)) {
+        add_table(bytes, table, out);
+        return true;
+    }
+    DecodedIcon icon;
+    bool ok = false;
+    if (bytes.compare(0, 4, "\x89PNG") == 0) ok = png_decode_icon(data, bytes.size(), &icon);
+    else if (bytes.compare(0, 9, "/* XPM */") == 0) ok = xpm_decode_icon(bytes, &icon);
+    else return false;
+    out->has_icons = true;
+    add_icon(out, ok, icon);
+    return true;
+}
+
+void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* out) {
+    *out = FileIcons();
+    if (!st.is_regular) return;  // folders, FIFOs and devices hold no icons
+    if (is_own_program(st)) return load_own_icons(out);
+    std::string head = head_of(hostPath);
+    bool elfOrScript = head.compare(0, 4, "\x7f" "ELF") == 0 || head.compare(0, 2, "#!") == 0;
+    if (elfOrScript || ends_with(hostPath, ".desktop")) return load_theme_icon(hostPath, !elfOrScript, out);
+    bool known = head.compare(0, 4, std::string("\0\0\1\0", 4)) == 0 || head.compare(0, 2, "MZ") == 0 ||
+                 head.compare(0, 4, "\x89PNG") == 0 || head.compare(0, 9, "/* XPM */") == 0;
+    std::string bytes;
+    if (!known || st.size > kMaxIconFileBytes || !hostfs_read_file(hostPath, &bytes)) return;
+    icon_load_bytes(bytes, out);
+}
+
+const FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st) {
+    auto& c = cache();
+    auto it = c.find(hostPath);
+    if (it != c.end() && same_state(it->second.st, st)) return &it->second.icons;
+    if (it == c.end() && c.size() >= kMaxCachedFiles) c.clear();
+    CacheSlot& slot = c[hostPath];
+    slot.st = st;
+    icon_load_file(hostPath, st, &slot.icons);
+    return &slot.icons;
+}
+
+void icon_cache_clear() { cache().clear(); }
+
+}  // namespace w16
+
+using namespace w16;
+
+HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
+    bool countOnly = nIconIndex == kCountQuery;
+    if (!lpszExeFileName || !*lpszExeFileName) return countOnly ? 0 : kNotIconFile;
+    // A full path needs no working directory; the bar's icon files are full paths.
+    const char* name = lpszExeFileName;
+    bool full = name[0] && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+    std::string dosDir, hostDir;
+    Located f;
+    if ((!full && shell_working_directory(nullptr, &dosDir, &hostDir) <= 32) ||
+        shell_locate(lpszExeFileName, dosDir, &f) <= 32)
+        return countOnly ? 0 : kNotIconFile;
+    const FileIcons* icons = icon_cache_get(f.host, f.stat);
+    if (countOnly) return HICON(icons->icons.size() < 0xFFFF ? icons->icons.size() : 0xFFFE);
+    if (!icons->has_icons) return kNotIconFile;
+    if (nIconIndex >= icons->icons.size() || !icons->decoded[nIconIndex]) return 0;
+    const DecodedIcon& icon = icons->icons[nIconIndex];
+    return gdi_icon_from_pixels(kIconSide, kIconSide, icon.color, icon.mask, icon.has_alpha ? icon.alpha : nullptr);
+}

@@ -1,0 +1,37 @@
+// icon_cache.h — decoded icons of files, kept by file, size, modification
+// time and index, so that asking again (the bar rebuilds its pages often)
+// costs a stat and an icon object, not a file read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/posix/hostfs.h"
+#include "shell/icon_formats.h"
+
+namespace w16 {
+
+// What a file gives ExtractIcon.
+struct FileIcons {
+    bool has_icons = false;           // false: not a file with icons (ExtractIcon's 1)
+    std::vector<bool> decoded;        // per icon: its image could be decoded
+    std::vector<DecodedIcon> icons;   // per icon, in file order
+};
+
+// The icons of a host file as of its current state; read and decoded when
+// the cache holds nothing for this size and modification time. Never null.
+const FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st);
+
+// Reads a file's icons without the cache: this program's own file gives its
+// resources; .ico, PE, NE, PNG and XPM files their pictures; a host program
+// or a desktop entry its icon from the icon theme.
+void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* out);
+
+// Icons from bytes already in memory (the parsers' whole path, for fuzzing):
+// an .ico, PE, NE, PNG or XPM file. False when it is none of them.
+bool icon_load_bytes(const std::string& bytes, FileIcons* out);
+
+// Empties the cache (tests, and memory pressure).
+void icon_cache_clear();
+
+}  // namespace w16

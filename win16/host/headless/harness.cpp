@@ -1,6 +1,7 @@
 // harness.cpp — the script runner and the inspection calls of harness.h.
 #include "host/headless/harness.h"
 #include "user/session.h"
+#include "shell/launcher.h"
 
 #include <cstring>
 
@@ -30,10 +31,19 @@ Harness::Harness() {
     host_install(&host_);
     user_start();
     host_.set_idle_hook([this](int64_t deadline) { return on_idle(deadline); });
+    // Nothing a test does starts a host program or ends the user's session:
+    // starts are recorded, session ends asked for are recorded and answered.
+    shell_record_starts(&starts_);
+    session_set_hook([this](DWORD code) {
+        session_requests_.push_back(code);
+        return !refuse_session_;
+    });
 }
 
 Harness::~Harness() {
     user_stop();
+    shell_record_starts(nullptr);
+    session_set_hook(nullptr);
     user_fail_window_nth(0);
     user_resources_override(-1, -1);
     global_fail_nth(0);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "shell/launcher.h"
 #include "win16/user.h"
 
 namespace w16 {
@@ -119,6 +120,12 @@ public:
     bool save_screen_png(const std::string& path) const;
     // The codes of the ExitWindows calls that ended the session.
     const std::vector<DWORD>& session_ends() const { return session_ends_; }
+    // Every ExitWindows request that all windows agreed to, ended or refused.
+    const std::vector<DWORD>& session_requests() const { return session_requests_; }
+    // Makes the desktop refuse to end the session (another program says no).
+    void refuse_session(bool refuse) { refuse_session_ = refuse; }
+    // The programs the program started (nothing runs); answers can be scripted.
+    ShellRecorder& starts() { return starts_; }
     // Records a failure (steps use it; tests may too).
     void fail(const std::string& why) { failures_.push_back(why); }
 
@@ -137,6 +144,9 @@ private:
     std::deque<Pending> steps_;
     std::vector<std::string> failures_;
     std::vector<DWORD> session_ends_;
+    std::vector<DWORD> session_requests_;
+    bool refuse_session_ = false;
+    ShellRecorder starts_;
     bool running_ = false;
 };
 

@@ -105,6 +105,17 @@ Harness& set_control_check(Harness& h, const char* dialog, int id, UINT check) {
     });
 }
 
+Harness& set_control_enabled(Harness& h, const char* dialog, int id, bool enabled) {
+    std::string name = dialog;
+    return h.call([name, id, enabled](Harness& hh) {
+        HWND c = GetDlgItem(find_dialog(name.c_str()), id);
+        if (!c) hh.fail("enable: no control " + std::to_string(id) + " in " + name);
+        else EnableWindow(c, enabled ? TRUE : FALSE);
+    });
+}
+
+void fail_dialog(int nth) { dialog_fail_nth(nth); }
+
 Harness& focus_control(Harness& h, const char* dialog, int id) {
     std::string name = dialog;
     return h.call([name, id](Harness& hh) {

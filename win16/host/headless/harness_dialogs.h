@@ -44,6 +44,7 @@ Harness& click_control(Harness& h, const char* dialog, int id);
 // Changes a control directly, as a program would (no notification).
 Harness& set_control_text(Harness& h, const char* dialog, int id, const std::string& cp932);
 Harness& set_control_check(Harness& h, const char* dialog, int id, UINT check);
+Harness& set_control_enabled(Harness& h, const char* dialog, int id, bool enabled);
 // Puts the focus on a control.
 Harness& focus_control(Harness& h, const char* dialog, int id);
 // Types CP932 text into the focused control (as an input method delivers it).
@@ -52,6 +53,9 @@ Harness& type_text(Harness& h, const std::string& cp932);
 // clicks the button `id`; a box without that button is a failure.
 Harness& answer_message_box(Harness& h, int id, MessageBoxFacts* seen = nullptr,
                             int64_t timeout_ms = Harness::kDefaultTimeoutMs);
+// The Nth dialog or message box from now cannot be made (0: off); takes
+// effect at once.
+void fail_dialog(int nth);
 // Writes the dialog's window (frame included) as a PNG.
 Harness& dump_dialog(Harness& h, const char* dialog, const std::string& png_path);
 

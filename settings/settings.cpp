@@ -143,7 +143,7 @@ static void CheckIniFile(HWND hwndOwner, LPCSTR lpszIniPath) {
 
 static void LoadColours(LPCSTR lpszIniPath) {
     for (int i = 0; i < RGB_COUNT; i++) {
-        char szDefault[16], szValue[255];
+        char szDefault[24], szValue[255];
         ColourSet[i] = aDefaultColours[i];
         std::snprintf(szDefault, sizeof szDefault, "%03d,%03d,%03d", ColourSet[i].red,
                       ColourSet[i].green, ColourSet[i].blue);

@@ -2,6 +2,7 @@
 // procedure leaves alone.
 #include <cstring>
 
+#include "user/menu.h"
 #include "user/queue.h"
 #include "user/window.h"
 #include "win16/gdi.h"
@@ -17,6 +18,8 @@ LRESULT on_syscommand(HWND hwnd, WPARAM wp) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: menu_track_system(hwnd); break;  // Alt+Space, the system-menu box
     default: break;
     }
     return 0;
@@ -105,6 +108,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_GETTEXT: return wnd_default_get_text(w, static_cast<LPSTR>(LPTR(lParam)), wParam);
     case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
+    case WM_SYSCHAR:
+        if (wParam == ' ') SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;

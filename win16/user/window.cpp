@@ -1,6 +1,7 @@
 // window.cpp — window classes, the window table, creation and destruction,
 // window texts and the GetWindowLong family.
 #include "user/window.h"
+#include "user/menu.h"
 
 #include <cassert>
 #include <cstring>
@@ -113,6 +114,9 @@ bool make_surface(Wnd* w) {
     info.owner = owner ? owner->host_id : 0;
     info.topmost = (w->ex_style & WS_EX_TOPMOST) != 0;
     info.accept_files = (w->ex_style & WS_EX_ACCEPTFILES) != 0;
+    // Tracked menus stay out of the window manager's hands.
+    WndClass* c = wnd_class(w);
+    info.popup = c && c->name == kMenuClass;
     info.title = w->text;
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;
@@ -168,6 +172,7 @@ void destroy_tree(Wnd* w) {
     wnd_send(w, WM_NCDESTROY, 0, 0);
     if (!(w = wnd_get(hwnd))) return;
     paint_forget(w);
+    menu_forget_window(hwnd);
     queue_forget_window(hwnd);
     timers_forget_window(hwnd);
     input_forget_window(hwnd);
@@ -253,6 +258,7 @@ void user_stop() {
     for (auto& c : g_classes) c = WndClass{};
     queue_forget_window(0);
     timers_forget_window(0);
+    menu_reset();
     input_reset();
     clipboard_reset();
     g_created_count = 0;

@@ -117,6 +117,7 @@ bool make_surface(Wnd* w) {
     // Tracked menus stay out of the window manager's hands.
     WndClass* c = wnd_class(w);
     info.popup = c && c->name == kMenuClass;
+    if (c) info.class_name = c->name;
     info.title = w->text;
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;

@@ -35,6 +35,7 @@ constexpr size_t kMaxTranslations = 64;
 LastClick g_last_click;
 std::vector<Translation> g_translations;
 BYTE g_key_state[256];
+BYTE g_sync_key_state[256];  // as of the input message taken last
 HCURSOR g_cursor = 0;
 int g_cursor_shown = 0;
 bool g_buttons_swapped = false;
@@ -269,6 +270,33 @@ bool input_take_translation(WORD vk, DWORD time, std::string* text) {
     return false;
 }
 
+void input_sync_key_state(const MSG& m) {
+    int vk = -1;
+    bool down = false;
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: vk = m.wParam & 0xFF; down = true; break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: vk = m.wParam & 0xFF; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: vk = VK_LBUTTON; down = true; break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: vk = VK_LBUTTON; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: vk = VK_RBUTTON; down = true; break;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: vk = VK_RBUTTON; break;
+    default: return;
+    }
+    BYTE& ks = g_sync_key_state[vk];
+    bool was_down = (ks & 0x80) != 0;
+    ks = down ? (BYTE)((was_down ? ks : ks ^ 1) | 0x80) : (BYTE)(ks & 1);
+}
+
 void input_forget_window(HWND hwnd) {
     if (g_last_click.hwnd == hwnd) g_last_click = LastClick{};
     drop_forget(hwnd);
@@ -278,6 +306,7 @@ void input_reset() {
     g_last_click = LastClick{};
     g_translations.clear();
     memset(g_key_state, 0, sizeof g_key_state);
+    memset(g_sync_key_state, 0, sizeof g_sync_key_state);
     g_cursor = 0;
     g_cursor_shown = 0;
     g_buttons_swapped = false;
@@ -308,7 +337,7 @@ UINT GetDoubleClickTime(void) { return g_user.dblclk_ms; }
 void SetDoubleClickTime(UINT wCount) { g_user.dblclk_ms = wCount ? wCount : 500; }
 
 int GetKeyState(int vkey) {
-    BYTE s = g_key_state[vkey & 0xFF];
+    BYTE s = g_sync_key_state[vkey & 0xFF];
     return (int)(int16_t)(((s & 0x80) ? 0xFF80 : 0) | (s & 1));
 }
 

@@ -89,6 +89,12 @@ void paint_invalidate(Wnd* w, const RECT* client, bool erase, bool children) {
         if (!IntersectRect(&part, &r, &c->rect)) continue;
         RECT in = nc_insets(c->style, c->ex_style);
         OffsetRect(&part, -c->rect.left - in.left, -c->rect.top - in.top);
+        // The parent's erase runs over the child's frame too: it is drawn again.
+        if (erase && nc_has_area(c)) {
+            c->nc_dirty = true;
+            if (!c->internal_paint && !c->has_update) g_user.paint_pending++;
+            c->internal_paint = true;
+        }
         paint_invalidate(c, &part, erase, true);
     }
 }

@@ -125,7 +125,10 @@ bool take_message(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         HostEvent ev;
         while (g_input.count < kInputQueueCapacity && host()->poll_event(&ev)) input_host_event(ev);
     }
-    if (take_from(g_input, out, filter, lo, hi, remove)) return true;
+    if (take_from(g_input, out, filter, lo, hi, remove)) {
+        if (remove) input_sync_key_state(*out);
+        return true;
+    }
     if (in_range(WM_PAINT, lo, hi)) {
         if (Wnd* w = paint_find_pending(filter)) {
             *out = make_msg(w->hwnd, WM_PAINT, 0, 0, (DWORD)user_now());

@@ -46,6 +46,10 @@ void input_host_event(const HostEvent& ev);
 void input_keep_translation(WORD vk, DWORD time, const std::string& text);
 bool input_take_translation(WORD vk, DWORD time, std::string* text);
 void input_reset();
+// GetKeyState answers for the input message taken last, as on Windows: the
+// keys and buttons move when their messages are taken from the queue, not
+// when the host reports them (GetAsyncKeyState tells that).
+void input_sync_key_state(const MSG& msg);
 
 // The tick clock of the host in milliseconds (the virtual clock when headless).
 int64_t user_now();

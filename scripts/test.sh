@@ -11,6 +11,7 @@ bash "$root/scripts/deps.sh"
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
+mkdir -p "$out"
 section "icon sources"
 python3 "$root/tools/icons/check_icons.py" "$out/icons-sheet.png"
 

@@ -191,3 +191,31 @@ TEST_F(BarFixture, UnusableSizesAndStepsFallBackToWorkingOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timer tick watches the screen: a new resolution re-lays the bar within
+// one tick, for the new width, with the items after the application area
+// moved to the new end.
+TEST_F(BarFixture, FollowsAResolutionChangeWithinOneTick) {
+    write_ini("");
+    Harness h;
+    RECT before{}, after{};
+    int16_t info_right = 0;
+    h.wait_for_window("QUORVL")
+        .check([&](Harness& hh) { before = hh.info(hh.find("QUORVL")).rect; })
+        .screen(800, 600)
+        .wait(600)
+        .check([&](Harness& hh) {
+            after = hh.info(hh.find("QUORVL")).rect;
+            info_right = ToolItems[TI_INFO].rc.right;
+        });
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    EXPECT_EQ(before.right, 640);
+    EXPECT_EQ(after.right, 800);
+    EXPECT_EQ(after.bottom - after.top, 25);
+    EXPECT_EQ(info_right, 800 - 9);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "user/window.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
 
@@ -104,7 +105,12 @@ void drop_forget(HWND hwnd) { g_accepts.reset(hwnd); }
 using namespace w16;
 
 void DragAcceptFiles(HWND hwnd, BOOL fAccept) {
-    if (hwnd) g_accepts.set(hwnd, fAccept != FALSE);
+    if (!hwnd) return;
+    g_accepts.set(hwnd, fAccept != FALSE);
+    // The desktop learns it too, so file managers offer drops only where they land.
+    w16::Wnd* w = w16::wnd_get(hwnd);
+    if (w && w16::wnd_is_top_level(w) && w->host_id && w16::host())
+        w16::host()->surface_accept_files(w->host_id, fAccept != FALSE);
 }
 
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cb) {

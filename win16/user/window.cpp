@@ -114,9 +114,10 @@ bool make_surface(Wnd* w) {
     info.owner = owner ? owner->host_id : 0;
     info.topmost = (w->ex_style & WS_EX_TOPMOST) != 0;
     info.accept_files = (w->ex_style & WS_EX_ACCEPTFILES) != 0;
-    // Tracked menus stay out of the window manager's hands.
+    // Tracked menus and drop-down lists stay out of the window manager's hands.
     WndClass* c = wnd_class(w);
-    info.popup = c && c->name == kMenuClass;
+    info.popup = c && (c->name == kMenuClass ||
+                       (lstrcmpi(c->name.c_str(), "LISTBOX") == 0 && (w->style & WS_POPUP)));
     if (c) info.class_name = c->name;
     info.title = w->text;
     w->host_id = host()->surface_create(info);

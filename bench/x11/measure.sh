@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# bench/x11/measure.sh — the bar on a real X server, side by side with xmessage:
+# exec to first complete picture, idle wake-ups and CPU, resident and
+# proportional memory. Runs on a private 1024x768 Xvfb with openbox.
+#
+# Usage: bench/x11/measure.sh [path/to/quorvel] [runs] [idle seconds]
+#   defaults: build/app/quorvel, 9 runs, 30 s idle.
+# Needs: Xvfb, openbox, xmessage (x11-utils), a C compiler, libx11-dev, libxext-dev.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+bar=$(readlink -f "${1:-$here/../../build/app/quorvel}")
+runs=${2:-9}
+idle=${3:-30}
+[ -x "$bar" ] || { echo "no program at $bar (build it first)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qv-x11-bench-XXXXXX)
+pids=()
+cleanup() {
+  # Command substitutions run this too; only the script itself cleans up.
+  [ "$BASHPID" = "$$" ] || return 0
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cc -O2 -o "$work/firstpic" "$here/firstpic.c" -lX11 -lXext
+
+# A private server on a free display, and a window manager on it.
+exec 3> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -1 "$work/displayfd")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 1.5
+
+# The bar in a folder of its own, with an INI file (without one it would
+# start by saying so in a message box).
+mkdir -p "$work/app" "$work/drive_c" "$work/run"
+chmod 700 "$work/run"
+cp "$bar" "$work/app/QUORVEL"
+printf '[Internal]\r\nVersion=0.92b\r\n' > "$work/app/QUORVEL.INI"
+export QV_DRIVE_C="$work/drive_c" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg"
+cd "$work/app"
+
+# Waits until the process has ended (it is not our child: firstpic started it),
+# so that no copy is left for the next start to find.
+gone() {
+  for _ in $(seq 500); do
+    [ -e /proc/"$1" ] || return 0
+    [ "$(awk '{print $3}' /proc/"$1"/stat 2>/dev/null)" = Z ] && return 0
+    sleep 0.01
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
+
+# One start: prints the milliseconds to the first complete picture, then ends it.
+start_once() {
+  local out pid ms
+  out=$("$work/firstpic" 700 "$@" 2> "$work/pid") || { cat "$work/pid" >&2; exit 1; }
+  pid=$(sed -n 's/^pid //p' "$work/pid")
+  ms=${out%% *}
+  kill -TERM "$pid" 2>/dev/null || true
+  gone "$pid"
+  # Let the server and the window manager forget the window.
+  sleep 0.3
+  echo "$ms"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+declare -A firstpic
+for i in $(seq "$runs"); do
+  firstpic[xmessage]+="$(start_once xmessage -geometry +300+300 'Quorvel bench') "
+  firstpic[quorvel]+="$(start_once "$work/app/QUORVEL") "
+done
+
+# Idle: wake-ups (context switches of every thread) and CPU over $idle s,
+# after the start has settled; memory from smaps_rollup.
+switches() { awk '/ctxt_switches/ {s += $2} END {print s}' /proc/"$1"/task/*/status; }
+cpu_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
+idle_of() {
+  local pid=$1 sw0 sw1 cpu0 cpu1 hz rss pss
+  hz=$(getconf CLK_TCK)
+  sleep 2
+  sw0=$(switches "$pid"); cpu0=$(cpu_ticks "$pid")
+  sleep "$idle"
+  sw1=$(switches "$pid"); cpu1=$(cpu_ticks "$pid")
+  rss=$(awk '/^Rss:/ {print $2}' /proc/"$pid"/smaps_rollup)
+  pss=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup)
+  awk -v s=$((sw1 - sw0)) -v c=$((cpu1 - cpu0)) -v t="$idle" -v hz="$hz" -v r="$rss" -v p="$pss" \
+    'BEGIN {printf "%.2f context switches/s, %.3f %% CPU, RSS %.1f MB, PSS %.1f MB", s / t, 100 * c / hz / t, r / 1024, p / 1024}'
+}
+
+xmessage -geometry +300+300 'Quorvel bench' >/dev/null 2>&1 &
+xm=$!; pids+=($xm)
+"$work/app/QUORVEL" >/dev/null 2>&1 &
+qv=$!; pids+=($qv)
+idle_of "$xm" > "$work/idle.xmessage"
+idle_of "$qv" > "$work/idle.quorvel"
+xm_idle=$(cat "$work/idle.xmessage")
+qv_idle=$(cat "$work/idle.quorvel")
+
+echo "Xvfb 1024x768 with openbox, $runs runs each, alternating"
+for p in xmessage quorvel; do
+  m=$(echo "${firstpic[$p]}" | tr ' ' '\n' | grep -v '^$' | median)
+  printf '%-9s exec to first complete picture: median %s ms (runs: %s)\n' "$p" "$m" "${firstpic[$p]}"
+done
+echo "xmessage  idle: $xm_idle"
+echo "quorvel   idle: $qv_idle"

@@ -1,0 +1,69 @@
+// x11_env.h — a private virtual X server (and optionally openbox) for one test, and a probe.
+//
+// XServer starts Xvfb on a display number it picks itself (-displayfd), so
+// tests can run side by side; openbox is started on it on request. Probe is
+// a second, independent X connection that looks at the server as desktop
+// tools do: windows by name and class, geometry, pixels, properties.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+// True when the program is found on PATH.
+bool have_program(const char* name);
+
+class XServer {
+public:
+    ~XServer();
+    // Starts Xvfb with one screen of cx x cy x 24; with_wm also starts
+    // openbox and waits until it manages the screen. False on failure.
+    bool start(int cx, int cy, bool with_wm);
+    void stop();          // the server (and the window manager) end
+    void stop_wm();
+    const std::string& display() const { return display_; }
+    // Runs a command with DISPLAY set to this server; its exit code.
+    int run(const std::string& command) const;
+    // The same, capturing standard output.
+    std::string output(const std::string& command) const;
+
+private:
+    int server_pid_ = -1;
+    int wm_pid_ = -1;
+    std::string display_;
+};
+
+class Probe {
+public:
+    explicit Probe(const std::string& display);
+    ~Probe();
+    Display* dpy() const { return dpy_; }
+    Window root() const { return DefaultRootWindow(dpy_); }
+
+    // The client window whose _NET_WM_NAME or WM_NAME is name (UTF-8) and
+    // whose WM_CLASS class is cls ("" for any); 0 when there is none.
+    Window find(const std::string& name, const std::string& cls);
+    // Absolute position and size of a window; false when it does not exist.
+    bool geometry(Window w, int* x, int* y, int* cx, int* cy);
+    // The pixel at screen coordinates, as 0xRRGGBB.
+    uint32_t pixel(int x, int y);
+    // A property as bytes (format 8) or longs (format 32); empty when missing.
+    std::string text_property(Window w, const char* name);
+    std::vector<long> long_property(Window w, const char* name);
+    bool has_atom(Window w, const char* prop, const char* atom);
+    // Sends a client message (format 32) to `to` with `about` as its window.
+    void send_message(Window to, Window about, const char* type, long d0, long d1 = 0,
+                      long d2 = 0, long d3 = 0, long d4 = 0);
+
+private:
+    Display* dpy_ = nullptr;
+};
+
+// Repeats check every few milliseconds until it holds or timeout_ms passes.
+bool eventually(const std::function<bool()>& check, int timeout_ms = 3000);
+
+}  // namespace x11test

@@ -1,0 +1,158 @@
+// xdnd_source.cpp — the drag source of the drop tests: version 5 of XDND, one type, copy.
+#include "xdnd_source.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace x11test {
+
+namespace {
+
+struct Atoms {
+    Atom aware, enter, position, status, drop, leave, finished, selection, copy, uri_list;
+    explicit Atoms(Display* d)
+        : aware(XInternAtom(d, "XdndAware", False)),
+          enter(XInternAtom(d, "XdndEnter", False)),
+          position(XInternAtom(d, "XdndPosition", False)),
+          status(XInternAtom(d, "XdndStatus", False)),
+          drop(XInternAtom(d, "XdndDrop", False)),
+          leave(XInternAtom(d, "XdndLeave", False)),
+          finished(XInternAtom(d, "XdndFinished", False)),
+          selection(XInternAtom(d, "XdndSelection", False)),
+          copy(XInternAtom(d, "XdndActionCopy", False)),
+          uri_list(XInternAtom(d, "text/uri-list", False)) {}
+};
+
+bool is_aware(Display* d, Window w, Atom aware) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    bool yes = XGetWindowProperty(d, w, aware, 0, 1, False, XA_ATOM, &type, &format, &n, &after,
+                                  &data) == Success &&
+               n == 1;
+    if (data) XFree(data);
+    return yes;
+}
+
+// The XDND-aware window under the point, descending from the root.
+Window target_at(Display* d, const Atoms& a, int x, int y) {
+    Window root = DefaultRootWindow(d), w = root;
+    for (int depth = 0; depth < 16; depth++) {
+        if (w != root && is_aware(d, w, a.aware)) return w;
+        int tx, ty;
+        Window child = 0;
+        if (!XTranslateCoordinates(d, root, w, x, y, &tx, &ty, &child) || !child) return 0;
+        w = child;
+    }
+    return 0;
+}
+
+void send(Display* d, Window to, Atom type, long d0, long d1, long d2, long d3, long d4) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = to;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    long v[5] = {d0, d1, d2, d3, d4};
+    for (int i = 0; i < 5; i++) e.xclient.data.l[i] = v[i];
+    XSendEvent(d, to, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+bool next_event(Display* d, XEvent* e, std::chrono::steady_clock::time_point end) {
+    while (!XPending(d)) {
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                       end - std::chrono::steady_clock::now())
+                       .count();
+        if (left <= 0) return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, left);
+    }
+    XNextEvent(d, e);
+    return true;
+}
+
+void serve(Display* d, XSelectionRequestEvent* req, const Atoms& a, const std::string& data) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = req->requestor;
+    reply.selection = req->selection;
+    reply.target = req->target;
+    reply.time = req->time;
+    reply.property = None;
+    if (req->target == a.uri_list && req->property != None) {
+        XChangeProperty(d, req->requestor, req->property, a.uri_list, 8, PropModeReplace,
+                        (const unsigned char*)data.data(), (int)data.size());
+        reply.property = req->property;
+    }
+    XSendEvent(d, req->requestor, False, NoEventMask, (XEvent*)&reply);
+    XFlush(d);
+}
+
+XdndResult run(Display* d, int x, int y, const std::string& uri_list) {
+    Atoms a(d);
+    Window src = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, a.selection, src, CurrentTime);
+    Window target = target_at(d, a, x, y);
+    if (!target) return kXdndNoTarget;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    send(d, target, a.enter, (long)src, 5L << 24, (long)a.uri_list, 0, 0);
+    send(d, target, a.position, (long)src, 0, ((long)x << 16) | y, CurrentTime, (long)a.copy);
+    bool dropped = false;
+    XEvent e;
+    while (next_event(d, &e, end)) {
+        if (e.type == SelectionRequest) {
+            serve(d, &e.xselectionrequest, a, uri_list);
+        } else if (e.type == ClientMessage && e.xclient.message_type == a.status && !dropped) {
+            if (!(e.xclient.data.l[1] & 1)) {
+                send(d, target, a.leave, (long)src, 0, 0, 0, 0);
+                return kXdndRefused;
+            }
+            send(d, target, a.drop, (long)src, 0, CurrentTime, 0, 0);
+            dropped = true;
+        } else if (e.type == ClientMessage && e.xclient.message_type == a.finished) {
+            return (e.xclient.data.l[1] & 1) ? kXdndDone : kXdndRefused;
+        }
+    }
+    return kXdndTimeout;
+}
+
+}  // namespace
+
+XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return kXdndNoDisplay;
+    XdndResult r = run(d, x, y, uri_list);
+    XCloseDisplay(d);
+    return r;
+}
+
+int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(xdnd_drop(display, x, y, uri_list));
+    return pid;
+}
+
+XdndResult xdnd_wait(int pid, int timeout_ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return kXdndTimeout;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? (XdndResult)WEXITSTATUS(status) : kXdndTimeout;
+}
+
+}  // namespace x11test

@@ -1,0 +1,228 @@
+// x11_keyboard.cpp — keys as Windows virtual keys, and typed text through the input method.
+//
+// Implements: keysyms mapped to Windows virtual-key codes (the unshifted
+// keysym of the key, as Windows reports the key and not the character);
+// key presses carrying the characters they type, in CP932; the X input
+// method (XIM: ibus, fcitx, ...) opened on the first activation, in the
+// "root window" style (the input method shows its own conversion window), its
+// committed text arriving as kChars; auto-repeat as repeated presses without
+// releases, as on Windows.
+// Does not implement: on-the-spot preedit inside our windows, the Japanese
+// keyboard's own codes for punctuation keys (the US codes are used), dead keys
+// outside the input method.
+#include "host/x11/x11_host.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "kernel/cp932.h"
+
+namespace w16 {
+
+namespace {
+
+struct KeyMap {
+    KeySym sym;
+    WORD vk;
+};
+
+// Keys that are neither letters, digits nor function keys.
+const KeyMap kKeyMap[] = {
+    {XK_BackSpace, 0x08}, {XK_Tab, 0x09}, {XK_ISO_Left_Tab, 0x09}, {XK_Clear, 0x0C},
+    {XK_KP_Begin, 0x0C}, {XK_Return, 0x0D}, {XK_KP_Enter, 0x0D}, {XK_Shift_L, 0x10},
+    {XK_Shift_R, 0x10}, {XK_Control_L, 0x11}, {XK_Control_R, 0x11}, {XK_Alt_L, 0x12},
+    {XK_Alt_R, 0x12}, {XK_Meta_L, 0x12}, {XK_Meta_R, 0x12}, {XK_Pause, 0x13},
+    {XK_Caps_Lock, 0x14}, {XK_Hiragana_Katakana, 0x15}, {XK_Kana_Lock, 0x15},
+    {XK_Kanji, 0x19}, {XK_Zenkaku_Hankaku, 0x19}, {XK_Escape, 0x1B}, {XK_Henkan, 0x1C},
+    {XK_Muhenkan, 0x1D}, {XK_space, 0x20}, {XK_KP_Space, 0x20}, {XK_Prior, 0x21},
+    {XK_KP_Prior, 0x21}, {XK_Next, 0x22}, {XK_KP_Next, 0x22}, {XK_End, 0x23},
+    {XK_KP_End, 0x23}, {XK_Home, 0x24}, {XK_KP_Home, 0x24}, {XK_Left, 0x25},
+    {XK_KP_Left, 0x25}, {XK_Up, 0x26}, {XK_KP_Up, 0x26}, {XK_Right, 0x27},
+    {XK_KP_Right, 0x27}, {XK_Down, 0x28}, {XK_KP_Down, 0x28}, {XK_Select, 0x29},
+    {XK_Print, 0x2C}, {XK_Execute, 0x2B}, {XK_Insert, 0x2D}, {XK_KP_Insert, 0x2D},
+    {XK_Delete, 0x2E}, {XK_KP_Delete, 0x2E}, {XK_Help, 0x2F}, {XK_KP_Multiply, 0x6A},
+    {XK_KP_Add, 0x6B}, {XK_KP_Separator, 0x6C}, {XK_KP_Subtract, 0x6D},
+    {XK_KP_Decimal, 0x6E}, {XK_KP_Divide, 0x6F}, {XK_Num_Lock, 0x90},
+    {XK_Scroll_Lock, 0x91}, {XK_semicolon, 0xBA}, {XK_colon, 0xBA}, {XK_equal, 0xBB},
+    {XK_plus, 0xBB}, {XK_comma, 0xBC}, {XK_minus, 0xBD}, {XK_period, 0xBE},
+    {XK_slash, 0xBF}, {XK_grave, 0xC0}, {XK_at, 0xC0}, {XK_bracketleft, 0xDB},
+    {XK_backslash, 0xDC}, {XK_yen, 0xDC}, {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE},
+    {XK_asciicircum, 0xDE}, {XK_underscore, 0xE2},
+};
+
+void on_im_destroyed(XIM, XPointer client, XPointer) {
+    // The input method server went away: its handles are dead.
+    X11Host* h = (X11Host*)client;
+    h->xim = nullptr;
+    for (auto& s : h->surfaces) s->xic = nullptr;
+}
+
+// Latin-1 bytes (XLookupString without an input method) as UTF-8.
+std::string latin1_to_utf8(const char* s, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++) {
+        unsigned char c = (unsigned char)s[i];
+        if (c < 0x80) {
+            out += (char)c;
+        } else {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+unsigned x11_modifiers(unsigned state) {
+    unsigned m = 0;
+    if (state & ShiftMask) m |= kModShift;
+    if (state & ControlMask) m |= kModControl;
+    if (state & Mod1Mask) m |= kModAlt;
+    return m;
+}
+
+WORD x11_keysym_to_vk(KeySym sym) {
+    if (sym >= XK_a && sym <= XK_z) return (WORD)('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z) return (WORD)sym;
+    if (sym >= XK_0 && sym <= XK_9) return (WORD)sym;
+    if (sym >= XK_KP_0 && sym <= XK_KP_9) return (WORD)(0x60 + (sym - XK_KP_0));
+    if (sym >= XK_F1 && sym <= XK_F24) return (WORD)(0x70 + (sym - XK_F1));
+    for (const KeyMap& k : kKeyMap)
+        if (k.sym == sym) return k.vk;
+    return 0;
+}
+
+std::string x11_utf8_to_cp932_lossy(const std::string& utf8) {
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = (unsigned char)utf8[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= utf8.size();
+        for (int k = 1; ok && k < len; k++) {
+            unsigned char t = (unsigned char)utf8[i + k];
+            ok = (t & 0xC0) == 0x80;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (!ok) {
+            i++;  // a broken sequence: skip its first byte and resynchronise
+            continue;
+        }
+        i += len;
+        uint8_t b[2];
+        int n = unicode_to_cp932(cp, b);
+        if (n <= 0) {
+            out += '?';
+        } else {
+            out.append((const char*)b, (size_t)n);
+        }
+    }
+    return out;
+}
+
+void X11Host::open_im() {
+    xim_tried = true;
+    // Input methods speak in the locale's terms; a program started in the
+    // C locale gets the user's, or UTF-8.
+    const char* cur = setlocale(LC_CTYPE, nullptr);
+    if (!cur || !strcmp(cur, "C") || !strcmp(cur, "POSIX")) {
+        if (!setlocale(LC_CTYPE, "") || !XSupportsLocale()) setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    if (!XSupportsLocale()) return;
+    XSetLocaleModifiers("");
+    xim = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    if (!xim) {
+        // XMODIFIERS names an input method that is not running: the built-in one.
+        XSetLocaleModifiers("@im=none");
+        xim = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    }
+    if (!xim) return;
+    XIMCallback destroy{(XPointer)this, on_im_destroyed};
+    XSetIMValues(xim, XNDestroyCallback, &destroy, nullptr);
+    for (auto& s : surfaces) make_ic(s.get());
+}
+
+void X11Host::close_im() {
+    for (auto& s : surfaces) {
+        if (s->xic) XDestroyIC(s->xic);
+        s->xic = nullptr;
+    }
+    if (xim) XCloseIM(xim);
+    xim = nullptr;
+}
+
+void X11Host::make_ic(X11Surface* s) {
+    if (!xim || s->xic || s->info.popup) return;
+    XIMStyles* styles = nullptr;
+    XIMStyle style = XIMPreeditNothing | XIMStatusNothing;
+    if (!XGetIMValues(xim, XNQueryInputStyle, &styles, nullptr) && styles) {
+        bool found = false;
+        for (int i = 0; i < styles->count_styles && !found; i++)
+            found = styles->supported_styles[i] == style;
+        if (!found) style = XIMPreeditNone | XIMStatusNone;
+        XFree(styles);
+    }
+    s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win,
+                       nullptr);
+    if (!s->xic) return;
+    long filter = 0;
+    XGetICValues(s->xic, XNFilterEvents, &filter, nullptr);
+    XWindowAttributes wa;
+    if (XGetWindowAttributes(dpy, s->win, &wa))
+        XSelectInput(dpy, s->win, wa.your_event_mask | filter);
+    if (active == s->id) XSetICFocus(s->xic);
+}
+
+void X11Host::on_key(XKeyEvent* ke, bool down) {
+    if (ke->time) last_time = ke->time;
+    if (!xim_tried) open_im();
+    X11Surface* s = find_window(ke->window);
+    HostEvent ev;
+    ev.surface = s ? s->id : 0;
+    ev.modifiers = x11_modifiers(ke->state);
+    ev.vk = ke->keycode ? x11_keysym_to_vk(XLookupKeysym(ke, 0)) : 0;
+    if (!down) {
+        if (!ev.vk) return;
+        ev.type = HostEventType::kKeyUp;
+        push(std::move(ev));
+        return;
+    }
+    char buf[256];
+    std::string utf8;
+    KeySym sym = NoSymbol;
+    if (s && s->xic) {
+        Status st = 0;
+        int n = Xutf8LookupString(s->xic, ke, buf, sizeof buf, &sym, &st);
+        if (st == XBufferOverflow) {
+            std::string big((size_t)n, '\0');
+            n = Xutf8LookupString(s->xic, ke, big.data(), n, &sym, &st);
+            utf8.assign(big.data(), (size_t)std::max(0, n));
+        } else if (st == XLookupChars || st == XLookupBoth) {
+            utf8.assign(buf, (size_t)n);
+        }
+    } else {
+        int n = XLookupString(ke, buf, sizeof buf, &sym, nullptr);
+        utf8 = latin1_to_utf8(buf, n);
+    }
+    // Windows types no character for Delete.
+    if (utf8 == "\x7f") utf8.clear();
+    ev.text = x11_utf8_to_cp932_lossy(utf8);
+    if (!ev.vk) ev.vk = x11_keysym_to_vk(sym);
+    if (!ke->keycode || !ev.vk) {
+        // Text the input method committed, not tied to a key.
+        if (ev.text.empty()) return;
+        ev.type = HostEventType::kChars;
+        ev.vk = 0;
+        push(std::move(ev));
+        return;
+    }
+    ev.type = HostEventType::kKeyDown;
+    push(std::move(ev));
+}
+
+}  // namespace w16

@@ -1,0 +1,231 @@
+// x11_present.cpp — showing the pixels of the surfaces, and pacing frames.
+//
+// Implements: a host-side copy of each surface's pixels in the server's
+// format, in a MIT-SHM segment where the server can share memory with us
+// (the same machine), else a plain XImage sent with XPutImage; presenting
+// only the dirty rectangle; Expose served from the copy without waking USER;
+// frame() that, for frames in quick succession, lets the server finish each
+// one and spaces them by the screen's refresh period, so each step of a slide
+// is one visible frame (a lone frame is only sent, sparing a round trip).
+// QV_X11_NO_SHM=1 turns shared memory off (for remote displays that claim it
+// and for tests of the other path).
+// Does not implement: visuals other than TrueColor, waiting for the vertical
+// blank (X has no portable way; the refresh period stands in for it).
+#include "host/x11/x11_host.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "gdi/surface.h"
+
+namespace w16 {
+
+namespace {
+
+// Where a channel of 8 bits goes in a pixel of the server's format.
+struct Channel {
+    int shift = 0;   // of the channel's top bit, counted from bit 7
+    int bits = 8;
+};
+
+Channel channel_of(unsigned long mask) {
+    Channel c;
+    if (!mask) return c;
+    int low = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        low++;
+    }
+    int bits = 0;
+    while (mask & 1) {
+        mask >>= 1;
+        bits++;
+    }
+    c.bits = std::min(bits, 8);
+    c.shift = low + bits - 8;  // negative: shift right
+    return c;
+}
+
+unsigned long place(uint32_t v8, const Channel& c) {
+    v8 >>= (8 - c.bits);
+    int sh = c.shift + (8 - c.bits);
+    return sh >= 0 ? (unsigned long)v8 << sh : (unsigned long)v8 >> -sh;
+}
+
+// True when the image holds 0x00RRGGBB words exactly as the surface does.
+bool same_format(const XImage* im) {
+    const uint32_t probe = 1;
+    const bool host_lsb = *(const uint8_t*)&probe == 1;
+    return im->bits_per_pixel == 32 && im->red_mask == 0xFF0000 && im->green_mask == 0xFF00 &&
+           im->blue_mask == 0xFF && (im->byte_order == LSBFirst) == host_lsb;
+}
+
+void copy_rows(XImage* im, const Surface& px, int x, int y, int cx, int cy) {
+    if (same_format(im)) {
+        for (int row = y; row < y + cy; row++) {
+            memcpy(im->data + (size_t)row * im->bytes_per_line + (size_t)x * 4,
+                   &px.pixels[(size_t)row * px.width + x], (size_t)cx * 4);
+        }
+        return;
+    }
+    Channel r = channel_of(im->red_mask), g = channel_of(im->green_mask),
+            b = channel_of(im->blue_mask);
+    for (int row = y; row < y + cy; row++) {
+        const uint32_t* src = &px.pixels[(size_t)row * px.width];
+        for (int col = x; col < x + cx; col++) {
+            uint32_t p = src[col];
+            XPutPixel(im, col, row,
+                      place((p >> 16) & 0xFF, r) | place((p >> 8) & 0xFF, g) | place(p & 0xFF, b));
+        }
+    }
+}
+
+void sleep_ms(int64_t ms) {
+    timespec ts{(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+}  // namespace
+
+void X11Host::init_present() {
+    XGCValues gv{};
+    gv.graphics_exposures = False;
+    gc = XCreateGC(dpy, root, GCGraphicsExposures, &gv);
+    const char* off = getenv("QV_X11_NO_SHM");
+    shm_available = !(off && *off && *off != '0') && XShmQueryExtension(dpy);
+}
+
+void X11Host::free_image(X11Surface* s) {
+    if (!s->image) return;
+    if (s->shm_used) {
+        if (!lost) XShmDetach(dpy, &s->shm);
+        shmdt(s->shm.shmaddr);
+        s->image->data = nullptr;
+    }
+    XDestroyImage(s->image);
+    s->image = nullptr;
+    s->shm_used = false;
+}
+
+// A shared-memory image: false (and nothing kept) when the server cannot attach it.
+static bool make_shm_image(X11Host* h, X11Surface* s, int cx, int cy) {
+    XImage* im = XShmCreateImage(h->dpy, h->visual, h->depth, ZPixmap, nullptr, &s->shm, cx, cy);
+    if (!im) return false;
+    s->shm.shmid = shmget(IPC_PRIVATE, (size_t)im->bytes_per_line * cy, IPC_CREAT | 0600);
+    if (s->shm.shmid < 0) {
+        XDestroyImage(im);
+        return false;
+    }
+    s->shm.shmaddr = im->data = (char*)shmat(s->shm.shmid, nullptr, 0);
+    s->shm.readOnly = False;
+    bool ok = s->shm.shmaddr != (char*)-1;
+    if (ok) {
+        X11ErrorTrap trap(h->dpy);
+        XShmAttach(h->dpy, &s->shm);
+        ok = trap.end() == 0;
+        if (!ok) shmdt(s->shm.shmaddr);
+    }
+    // Marked for removal now: the segment goes when both sides detach, even
+    // if we die.
+    shmctl(s->shm.shmid, IPC_RMID, nullptr);
+    if (!ok) {
+        im->data = nullptr;
+        XDestroyImage(im);
+        return false;
+    }
+    s->image = im;
+    s->shm_used = true;
+    return true;
+}
+
+bool X11Host::ensure_image(X11Surface* s, int cx, int cy) {
+    if (s->image && s->image->width == cx && s->image->height == cy) return true;
+    free_image(s);
+    if (cx <= 0 || cy <= 0) return false;
+    if (shm_available) {
+        if (make_shm_image(this, s, cx, cy)) return true;
+        shm_available = false;  // a remote server: never try again
+    }
+    XImage* im = XCreateImage(dpy, visual, depth, ZPixmap, 0, nullptr, cx, cy, 32, 0);
+    if (!im) return false;
+    im->data = (char*)calloc((size_t)im->bytes_per_line, (size_t)cy);
+    if (!im->data) {
+        XDestroyImage(im);
+        return false;
+    }
+    s->image = im;
+    return true;
+}
+
+void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty) {
+    X11Surface* s = find(id);
+    if (!s || lost || pixels.width <= 0 || pixels.height <= 0) return;
+    if ((int)pixels.pixels.size() < pixels.width * pixels.height) return;
+    int x = std::max<int>(0, dirty.left), y = std::max<int>(0, dirty.top);
+    int right = std::min<int>(pixels.width, dirty.right);
+    int bottom = std::min<int>(pixels.height, dirty.bottom);
+    bool fresh = !s->image || s->image->width != pixels.width || s->image->height != pixels.height;
+    if (fresh) {
+        if (!ensure_image(s, pixels.width, pixels.height)) return;
+        // A new copy starts black: fill all of it, whatever was dirty.
+        x = y = 0;
+        right = pixels.width;
+        bottom = pixels.height;
+    }
+    if (right <= x || bottom <= y) return;
+    // No waiting for an earlier put to finish reading the segment: at worst
+    // it shows some of the new pixels early, and the put below shows them all.
+    copy_rows(s->image, pixels, x, y, right - x, bottom - y);
+    put_area(s, x, y, right - x, bottom - y);
+}
+
+void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
+    if (!s->image || lost || s->away || s->show != HostShow::kShown) return;
+    // Surface coordinates to the window's: it shows only the part on the screen.
+    int ox = s->vis.left - s->rect.left, oy = s->vis.top - s->rect.top;
+    int right = std::min({x + cx, s->image->width, ox + (int)(s->vis.right - s->vis.left)});
+    int bottom = std::min({y + cy, s->image->height, oy + (int)(s->vis.bottom - s->vis.top)});
+    x = std::max({0, x, ox});
+    y = std::max({0, y, oy});
+    if (right <= x || bottom <= y) return;
+    if (s->shm_used) {
+        XShmPutImage(dpy, s->win, gc, s->image, x, y, x - ox, y - oy, right - x, bottom - y, False);
+    } else {
+        XPutImage(dpy, s->win, gc, s->image, x, y, x - ox, y - oy, right - x, bottom - y);
+    }
+    presented_since_frame = true;
+}
+
+void X11Host::on_expose(XExposeEvent* xe) {
+    X11Surface* s = find_window(xe->window);
+    if (!s) return;
+    put_area(s, xe->x + (s->vis.left - s->rect.left), xe->y + (s->vis.top - s->rect.top),
+             xe->width, xe->height);
+}
+
+void X11Host::frame() {
+    if (lost || !presented_since_frame) return;
+    presented_since_frame = false;
+    // Frames closer than the refresh period would never be seen: wait out
+    // the rest of it, then let the server finish drawing this one.
+    // A frame after a quiet spell (the clock, a click) only needs sending;
+    // the next one, if it comes soon (a slide), waits for it.
+    int64_t now = tick_ms();
+    bool in_sequence = last_frame_ms >= 0 && now - last_frame_ms < 2 * frame_interval_ms;
+    if (in_sequence && now - last_frame_ms < frame_interval_ms)
+        sleep_ms(frame_interval_ms - (now - last_frame_ms));
+    if (in_sequence) {
+        XSync(dpy, False);
+    } else {
+        XFlush(dpy);
+    }
+    last_frame_ms = tick_ms();
+}
+
+}  // namespace w16

@@ -1,0 +1,117 @@
+// x11_screen.cpp — the screen: the primary monitor's size and refresh rate, from RandR.
+//
+// Implements: the screen as the primary monitor (RandR 1.3: the primary
+// output's CRTC, else the first lit CRTC, else the whole X screen); a change
+// of resolution or of monitors noticed from RandR's events and reported as
+// kScreenChanged, and taken into account at once by screen_size (it looks
+// for such events that have arrived but not been read); the refresh rate of
+// that monitor as the pacing of frames (60 Hz when the server tells none).
+// Does not implement: several monitors as several screens (the layer has one
+// screen, as Windows 3.1 had), rotation of the picture.
+#include "host/x11/x11_host.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+
+namespace w16 {
+
+namespace {
+
+struct Monitor {
+    int cx = 0, cy = 0;
+    double hz = 0;
+};
+
+double refresh_of(XRRScreenResources* res, RRMode mode) {
+    for (int i = 0; i < res->nmode; i++) {
+        const XRRModeInfo& m = res->modes[i];
+        if (m.id == mode && m.hTotal && m.vTotal)
+            return (double)m.dotClock / ((double)m.hTotal * (double)m.vTotal);
+    }
+    return 0;
+}
+
+bool crtc_monitor(Display* dpy, XRRScreenResources* res, RRCrtc crtc, Monitor* out) {
+    XRRCrtcInfo* ci = XRRGetCrtcInfo(dpy, res, crtc);
+    if (!ci) return false;
+    bool lit = ci->mode != None && ci->width > 0 && ci->height > 0;
+    if (lit) {
+        out->cx = (int)ci->width;
+        out->cy = (int)ci->height;
+        out->hz = refresh_of(res, ci->mode);
+    }
+    XRRFreeCrtcInfo(ci);
+    return lit;
+}
+
+bool primary_monitor(Display* dpy, Window root, Monitor* out) {
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(dpy, root);
+    if (!res) return false;
+    bool found = false;
+    RROutput primary = XRRGetOutputPrimary(dpy, root);
+    if (primary) {
+        XRROutputInfo* oi = XRRGetOutputInfo(dpy, res, primary);
+        if (oi) {
+            if (oi->crtc) found = crtc_monitor(dpy, res, oi->crtc, out);
+            XRRFreeOutputInfo(oi);
+        }
+    }
+    for (int i = 0; i < res->ncrtc && !found; i++) found = crtc_monitor(dpy, res, res->crtcs[i], out);
+    XRRFreeScreenResources(res);
+    return found;
+}
+
+}  // namespace
+
+void X11Host::init_screen() {
+    int error_base = 0, major = 0, minor = 0;
+    randr_available = XRRQueryExtension(dpy, &randr_event_base, &error_base) &&
+                      XRRQueryVersion(dpy, &major, &minor) && (major > 1 || minor >= 3);
+    if (randr_available)
+        XRRSelectInput(dpy, root,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    update_screen_size();
+}
+
+void X11Host::update_screen_size() {
+    Monitor m;
+    if (!randr_available || !primary_monitor(dpy, root, &m)) {
+        m.cx = DisplayWidth(dpy, screen);
+        m.cy = DisplayHeight(dpy, screen);
+    }
+    screen_cx = m.cx;
+    screen_cy = m.cy;
+    double hz = m.hz >= 20 && m.hz <= 500 ? m.hz : 60.0;
+    frame_interval_ms = std::max(2, (int)(1000.0 / hz + 0.5));
+}
+
+bool X11Host::screen_event(XEvent* xe) {
+    if (!randr_available) return false;
+    int t = xe->type - randr_event_base;
+    if (t != RRScreenChangeNotify && t != RRNotify) return false;
+    XRRUpdateConfiguration(xe);
+    int cx = screen_cx, cy = screen_cy;
+    update_screen_size();
+    if (cx != screen_cx || cy != screen_cy) {
+        for (auto& s : surfaces) place(s.get());
+        HostEvent ev;
+        ev.type = HostEventType::kScreenChanged;
+        push(std::move(ev));
+    }
+    return true;
+}
+
+void X11Host::screen_size(int* cx, int* cy) {
+    // A change that has reached us but not been read yet counts already.
+    if (randr_available && !lost) {
+        XEvent xe;
+        while (XCheckTypedEvent(dpy, randr_event_base + RRScreenChangeNotify, &xe) ||
+               XCheckTypedEvent(dpy, randr_event_base + RRNotify, &xe))
+            screen_event(&xe);
+    }
+    *cx = screen_cx;
+    *cy = screen_cy;
+}
+
+}  // namespace w16

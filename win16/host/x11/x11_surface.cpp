@@ -1,0 +1,512 @@
+// x11_surface.cpp — top-level surfaces as X windows, and what the desktop does to them.
+//
+// Implements: one X window per surface, named for desktop tools (WM_NAME and
+// _NET_WM_NAME from the title, WM_CLASS from the window class), without the
+// window manager's decorations (_MOTIF_WM_HINTS) since the layer draws its own
+// frames, at the exact place asked (USPosition, static gravity); a window
+// partly off the screen (the hidden bar with one pixel showing) is an X window
+// of just its visible part, as window managers pull windows that leave the
+// screen back onto it, a strip of it thinner than 4 pixels is taken out of the
+// window manager's hands (override-redirect) for as long as it is that thin,
+// and one wholly off the screen is unmapped; topmost through _NET_WM_STATE_ABOVE; minimise and restore; owned
+// windows kept transient for their owner; popups (menus, drop-down lists)
+// override-redirect and holding the pointer and keyboard while shown;
+// activation through _NET_ACTIVE_WINDOW or, with no window manager, the input
+// focus; focus changes reported as kActivate and kDeactivate.
+// Does not implement: reporting a move, resize or minimise done by the desktop
+// (the layer has no event for it and its windows carry no frame to drag),
+// window icons (_NET_WM_ICON), more than one screen.
+#include "host/x11/x11_host.h"
+
+#include <X11/Xatom.h>
+#include <X11/cursorfont.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "kernel/cp932.h"
+
+namespace w16 {
+
+namespace {
+
+// The Motif hints record, as window managers read it: five longs.
+constexpr long kMwmHintsDecorations = 1L << 1;
+
+int width_of(const RECT& r) { return std::max(1, (int)(r.right - r.left)); }
+
+RECT rect_of(int x, int y, int cx, int cy) {
+    RECT r;
+    r.left = (short)x;
+    r.top = (short)y;
+    r.right = (short)(x + cx);
+    r.bottom = (short)(y + cy);
+    return r;
+}
+int height_of(const RECT& r) { return std::max(1, (int)(r.bottom - r.top)); }
+
+void set_atom_property(X11Host* h, Window w, Atom prop, const Atom* values, int n) {
+    XChangeProperty(h->dpy, w, prop, XA_ATOM, 32, PropModeReplace, (const unsigned char*)values, n);
+}
+
+void set_size_hints(X11Host* h, X11Surface* s) {
+    XSizeHints* sh = XAllocSizeHints();
+    if (!sh) return;
+    // The program chose the place and size: the window manager keeps them.
+    sh->flags = USPosition | USSize | PPosition | PSize | PWinGravity;
+    sh->x = s->vis.left;
+    sh->y = s->vis.top;
+    sh->width = width_of(s->vis);
+    sh->height = height_of(s->vis);
+    sh->win_gravity = StaticGravity;
+    XSetWMNormalHints(h->dpy, s->win, sh);
+    XFree(sh);
+}
+
+void set_wm_hints(X11Host* h, X11Surface* s, int initial_state) {
+    XWMHints* wh = XAllocWMHints();
+    if (!wh) return;
+    wh->flags = InputHint | StateHint;
+    wh->input = True;
+    wh->initial_state = initial_state;
+    XSetWMHints(h->dpy, s->win, wh);
+    XFree(wh);
+}
+
+// The program's own name, for the instance half of WM_CLASS.
+std::string program_name() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "quorvel";
+    path[n] = 0;
+    const char* base = strrchr(path, '/');
+    std::string name = base ? base + 1 : path;
+    for (char& c : name) c = (char)tolower((unsigned char)c);
+    return name.empty() ? "quorvel" : name;
+}
+
+void set_identity(X11Host* h, X11Surface* s) {
+    static const std::string instance = program_name();
+    std::string cls = cp932_to_utf8(s->info.class_name);
+    if (cls.empty()) cls = "Quorvel";
+    XClassHint ch;
+    ch.res_name = (char*)instance.c_str();
+    ch.res_class = (char*)cls.c_str();
+    XSetClassHint(h->dpy, s->win, &ch);
+
+    Atom protocols[2] = {h->atoms[kAtomWmDeleteWindow], h->atoms[kAtomNetWmPing]};
+    XSetWMProtocols(h->dpy, s->win, protocols, 2);
+    long pid = (long)getpid();
+    XChangeProperty(h->dpy, s->win, h->atoms[kAtomNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char*)&pid, 1);
+    char host_name[256] = {};
+    if (gethostname(host_name, sizeof host_name - 1) == 0) {
+        XChangeProperty(h->dpy, s->win, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        (unsigned char*)host_name, (int)strlen(host_name));
+    }
+}
+
+void set_kind(X11Host* h, X11Surface* s) {
+    Atom type = h->atoms[kAtomNetWmWindowTypeNormal];
+    if (s->info.popup) {
+        type = h->atoms[kAtomNetWmWindowTypePopupMenu];
+    } else if (X11Surface* owner = h->find(s->info.owner)) {
+        type = h->atoms[kAtomNetWmWindowTypeDialog];
+        XSetTransientForHint(h->dpy, s->win, owner->win);
+    }
+    set_atom_property(h, s->win, h->atoms[kAtomNetWmWindowType], &type, 1);
+    if (!s->info.decorated) {
+        long mwm[5] = {kMwmHintsDecorations, 0, 0, 0, 0};
+        XChangeProperty(h->dpy, s->win, h->atoms[kAtomMotifWmHints], h->atoms[kAtomMotifWmHints],
+                        32, PropModeReplace, (unsigned char*)mwm, 5);
+    }
+}
+
+void grab_for(X11Host* h, X11Surface* s, bool keyboard) {
+    XGrabPointer(h->dpy, s->win, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                 GrabModeAsync, GrabModeAsync, None, h->arrow, CurrentTime);
+    if (keyboard) XGrabKeyboard(h->dpy, s->win, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+}  // namespace
+
+void X11Host::set_titles(X11Surface* s) {
+    std::string utf8 = cp932_to_utf8(s->info.title);
+    XChangeProperty(dpy, s->win, atoms[kAtomNetWmName], atoms[kAtomUtf8String], 8, PropModeReplace,
+                    (const unsigned char*)utf8.data(), (int)utf8.size());
+    XChangeProperty(dpy, s->win, atoms[kAtomNetWmIconName], atoms[kAtomUtf8String], 8,
+                    PropModeReplace, (const unsigned char*)utf8.data(), (int)utf8.size());
+    // The old properties: STRING where the title is Latin-1, COMPOUND_TEXT otherwise.
+    XTextProperty tp{};
+    char* list[1] = {(char*)utf8.c_str()};
+    if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) >= Success) {
+        XSetWMName(dpy, s->win, &tp);
+        XSetWMIconName(dpy, s->win, &tp);
+        XFree(tp.value);
+    }
+}
+
+void X11Host::set_net_state(X11Surface* s, Atom state, bool on) {
+    if (s->mapped && !no_wm_at_start) {
+        // A mapped window's state belongs to the window manager: ask it.
+        send_root_message(s->win, atoms[kAtomNetWmState], on ? 1 : 0, (long)state, 0, 1, 0);
+        return;
+    }
+    // Unmapped, the window manager reads the property when it maps the window.
+    std::vector<Atom> states;
+    if (s->topmost) states.push_back(atoms[kAtomNetWmStateAbove]);
+    set_atom_property(this, s->win, atoms[kAtomNetWmState], states.data(), (int)states.size());
+    if (on && s->mapped) XRaiseWindow(dpy, s->win);
+}
+
+HostSurfaceId X11Host::surface_create(const HostSurfaceInfo& info) {
+    if (lost) return 0;
+    auto s = std::make_unique<X11Surface>();
+    s->id = next_id++;
+    s->info = info;
+    s->rect = info.rect;
+    s->topmost = info.topmost;
+    s->vis = rect_of(0, 0, 1, 1);
+    if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
+
+    XSetWindowAttributes wa{};
+    // No background: the window shows the host's copy of the pixels, and
+    // nothing flashes in between.
+    wa.background_pixmap = None;
+    wa.border_pixel = 0;
+    wa.bit_gravity = NorthWestGravity;
+    wa.override_redirect = info.popup ? True : False;
+    wa.save_under = info.popup ? True : False;
+    wa.cursor = arrow;
+    wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                    KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
+                    PropertyChangeMask;
+    s->win = XCreateWindow(dpy, root, 0, 0, 1, 1, 0, depth, InputOutput, visual,
+                           CWBackPixmap | CWBorderPixel | CWBitGravity | CWOverrideRedirect |
+                               CWSaveUnder | CWCursor | CWEventMask,
+                           &wa);
+    if (!s->win) return 0;
+    set_identity(this, s.get());
+    set_titles(s.get());
+    s->away = true;  // not mapped yet: place() sizes it
+    place(s.get());
+    set_size_hints(this, s.get());
+    set_wm_hints(this, s.get(), NormalState);
+    set_kind(this, s.get());
+    set_net_state(s.get(), atoms[kAtomNetWmStateAbove], s->topmost);
+    s->accept_files = info.accept_files;
+    if (s->accept_files) dnd_set_aware(s.get(), true);
+    make_ic(s.get());
+    HostSurfaceId id = s->id;
+    surfaces.push_back(std::move(s));
+    return id;
+}
+
+void X11Host::surface_destroy(HostSurfaceId id) {
+    auto it = std::find_if(surfaces.begin(), surfaces.end(),
+                           [id](const std::unique_ptr<X11Surface>& p) { return p->id == id; });
+    if (it == surfaces.end()) return;
+    X11Surface* s = it->get();
+    if (capture == id) capture = 0;
+    if (active == id) active = 0;
+    if (drop.surface == id) drop = X11Drop{};
+    if (!lost) {
+        release_grab_if(id);
+        if (s->xic) XDestroyIC(s->xic);
+        s->xic = nullptr;
+        XDestroyWindow(dpy, s->win);
+    }
+    free_image(s);  // our memory, server or not
+    surfaces.erase(it);
+}
+
+void X11Host::surface_move(HostSurfaceId id, const RECT& rect) {
+    X11Surface* s = find(id);
+    if (!s || lost) return;
+    s->rect = rect;
+    place(s);
+    presented_since_frame = true;
+}
+
+void X11Host::surface_show(HostSurfaceId id, HostShow show) {
+    X11Surface* s = find(id);
+    if (!s || lost || s->show == show) return;
+    HostShow was = s->show;
+    s->show = show;
+    presented_since_frame = true;
+    if (show == HostShow::kHidden) {
+        release_grab_if(id);
+        unmap_window(s);
+        return;
+    }
+    if (show == HostShow::kIconic) {
+        // Without a window manager there is nowhere to show an icon: the
+        // window simply goes away until it is restored.
+        if (no_wm_at_start && !wm_running()) {
+            unmap_window(s);
+        } else if (was == HostShow::kShown && !s->away) {
+            XIconifyWindow(dpy, s->win, screen);
+        } else {
+            set_wm_hints(this, s, IconicState);
+            XMapWindow(dpy, s->win);
+        }
+        return;
+    }
+    set_wm_hints(this, s, NormalState);
+    map_window(s);
+    // A popup takes the pointer and the keyboard while it is up, so a click
+    // anywhere reaches the menu loop, which closes the menu.
+    if (s->info.popup) {
+        grab_popup = id;
+        grab_for(this, s, true);
+    }
+}
+
+void X11Host::map_window(X11Surface* s) {
+    if (s->away) return;  // nothing of it on the screen: mapped when it comes back
+    XMapRaised(dpy, s->win);
+    // Without a window manager (and for unmanaged windows) the window is
+    // visible at once: draw it in the same flush instead of after the Expose.
+    if (s->info.popup || s->unmanaged || no_wm_at_start)
+        put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
+}
+
+void X11Host::unmap_window(X11Surface* s) {
+    if (s->info.popup || s->unmanaged)
+        XUnmapWindow(dpy, s->win);
+    else
+        XWithdrawWindow(dpy, s->win, screen);
+}
+
+void X11Host::set_managed(X11Surface* s, bool managed) {
+    XSetWindowAttributes wa{};
+    wa.override_redirect = managed ? False : True;
+    XChangeWindowAttributes(dpy, s->win, CWOverrideRedirect, &wa);
+    s->unmanaged = !managed;
+    if (managed) {
+        // Coming back from a thin strip is not a new window the user asked
+        // for: the window manager must not give it the focus.
+        long zero = 0;
+        XChangeProperty(dpy, s->win, atoms[kAtomNetWmUserTime], XA_CARDINAL, 32, PropModeReplace,
+                        (unsigned char*)&zero, 1);
+    }
+}
+
+// Window managers keep at least a few pixels of a window on the screen, and
+// some mishandle a strip thinner than that; below this the host manages the
+// strip itself.
+constexpr int kThinStrip = 4;
+
+void X11Host::place(X11Surface* s) {
+    RECT scr = rect_of(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
+    RECT vis;
+    vis.left = std::max(s->rect.left, scr.left);
+    vis.top = std::max(s->rect.top, scr.top);
+    vis.right = std::min(s->rect.right, scr.right);
+    vis.bottom = std::min(s->rect.bottom, scr.bottom);
+    if (vis.right <= vis.left || vis.bottom <= vis.top) {
+        if (!s->away) {
+            s->away = true;
+            if (s->show != HostShow::kHidden) unmap_window(s);
+        }
+        return;
+    }
+    bool clipped = vis.left != s->rect.left || vis.top != s->rect.top ||
+                   vis.right != s->rect.right || vis.bottom != s->rect.bottom;
+    bool thin = width_of(vis) < kThinStrip || height_of(vis) < kThinStrip;
+    bool want_unmanaged = !s->info.popup && !no_wm_at_start && clipped && thin;
+    bool was_away = s->away;
+    bool switching = want_unmanaged != s->unmanaged;
+    if (switching) {
+        if (!was_away && s->show != HostShow::kHidden) unmap_window(s);
+        set_managed(s, !want_unmanaged);
+    }
+    bool same_size = width_of(vis) == width_of(s->vis) && height_of(vis) == height_of(s->vis);
+    bool same_offset = vis.left - s->rect.left == s->vis.left - s->rect.left &&
+                       vis.top - s->rect.top == s->vis.top - s->rect.top;
+    bool moved = vis.left != s->vis.left || vis.top != s->vis.top;
+    s->vis = vis;
+    s->away = false;
+    if (!same_size || moved || was_away || switching) {
+        set_size_hints(this, s);
+        XMoveResizeWindow(dpy, s->win, vis.left, vis.top, width_of(vis), height_of(vis));
+    }
+    if (was_away || switching) {
+        if (s->show == HostShow::kShown) map_window(s);
+    } else if (!same_size || !same_offset) {
+        // Another part of the picture is in the window now.
+        put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
+    }
+}
+
+void X11Host::surface_set_topmost(HostSurfaceId id, bool topmost) {
+    X11Surface* s = find(id);
+    if (!s || lost) return;
+    if (s->topmost == topmost) {
+        if (topmost && s->mapped) XRaiseWindow(dpy, s->win);
+        return;
+    }
+    s->topmost = topmost;
+    set_net_state(s, atoms[kAtomNetWmStateAbove], topmost);
+}
+
+void X11Host::surface_set_title(HostSurfaceId id, const std::string& title) {
+    X11Surface* s = find(id);
+    if (!s || lost || s->info.title == title) return;
+    s->info.title = title;
+    set_titles(s);
+}
+
+void X11Host::surface_restack(const std::vector<HostSurfaceId>& front_to_back) {
+    if (lost) return;
+    std::vector<Window> order;
+    for (HostSurfaceId id : front_to_back) {
+        X11Surface* s = find(id);
+        if (s && s->mapped) order.push_back(s->win);
+    }
+    if (order.size() < 2 || order == last_stack) return;
+    last_stack = order;
+    if (!wm_running()) {
+        XRestackWindows(dpy, order.data(), (int)order.size());
+        return;
+    }
+    // Managed windows sit in frames; ask the window manager to place each
+    // below the one in front of it.
+    for (size_t i = 1; i < order.size(); i++) {
+        XWindowChanges wc{};
+        wc.sibling = order[i - 1];
+        wc.stack_mode = Below;
+        XReconfigureWMWindow(dpy, order[i], screen, CWSibling | CWStackMode, &wc);
+    }
+}
+
+void X11Host::pointer_capture(HostSurfaceId id) {
+    if (lost || capture == id) return;
+    capture = id;
+    if (X11Surface* s = find(id)) {
+        grab_for(this, s, false);
+    } else if (X11Surface* popup = find(grab_popup)) {
+        grab_for(this, popup, false);
+    } else {
+        XUngrabPointer(dpy, CurrentTime);
+    }
+}
+
+void X11Host::release_grab_if(HostSurfaceId id) {
+    if (grab_popup != id) return;
+    grab_popup = 0;
+    XUngrabKeyboard(dpy, CurrentTime);
+    if (X11Surface* c = find(capture); c && capture != id)
+        grab_for(this, c, false);
+    else
+        XUngrabPointer(dpy, CurrentTime);
+}
+
+bool X11Host::pointer_position(int* x, int* y) {
+    if (lost) return false;
+    Window r, child;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    if (!XQueryPointer(dpy, root, &r, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+    *x = rx;
+    *y = ry;
+    return true;
+}
+
+void X11Host::surface_activate(HostSurfaceId id) {
+    X11Surface* s = find(id);
+    if (!s || lost || s->info.popup || s->show != HostShow::kShown) return;
+    if (wm_running()) {
+        // Source 1: an application asks, with the time of the user's action.
+        send_root_message(s->win, atoms[kAtomNetActiveWindow], 1, (long)last_time, 0, 0, 0);
+        return;
+    }
+    X11ErrorTrap trap(dpy);  // not viewable yet: nothing to focus
+    XRaiseWindow(dpy, s->win);
+    XSetInputFocus(dpy, s->win, RevertToPointerRoot, CurrentTime);
+    trap.end();
+}
+
+void X11Host::surface_accept_files(HostSurfaceId id, bool accept) {
+    X11Surface* s = find(id);
+    if (!s || lost || s->accept_files == accept) return;
+    s->accept_files = accept;
+    dnd_set_aware(s, accept);
+}
+
+void X11Host::on_map_state(Window w, bool mapped) {
+    X11Surface* s = find_window(w);
+    if (!s) return;
+    s->mapped = mapped;
+    if (!mapped) {
+        last_stack.clear();
+        return;
+    }
+    if (!s->info.popup && !s->unmanaged) {
+        // Some window managers place a new window where they like; put it
+        // back where the program asked.
+        XMoveResizeWindow(dpy, s->win, s->vis.left, s->vis.top, width_of(s->vis),
+                          height_of(s->vis));
+    }
+    put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
+}
+
+void X11Host::on_reparent(XReparentEvent* re) {
+    // The window manager let go of a window that became unmanaged: it put
+    // it on the root where its frame was, not where it belongs.
+    X11Surface* s = find_window(re->window);
+    if (!s || !s->unmanaged || re->parent != root) return;
+    XMoveResizeWindow(dpy, s->win, s->vis.left, s->vis.top, width_of(s->vis), height_of(s->vis));
+    if (s->show == HostShow::kShown && !s->away) map_window(s);
+}
+
+void X11Host::on_focus(XFocusChangeEvent* fe, bool in) {
+    // Grabs (a popup menu, the window manager's key bindings) and the
+    // pointer wandering under a PointerRoot focus are not activation.
+    if (fe->mode == NotifyGrab || fe->mode == NotifyUngrab) return;
+    if (fe->detail == NotifyPointer || fe->detail == NotifyPointerRoot ||
+        fe->detail == NotifyDetailNone || fe->detail == NotifyInferior)
+        return;
+    X11Surface* s = find_window(fe->window);
+    if (!s) return;
+    if (in) {
+        if (!xim_tried) open_im();
+        if (s->xic) XSetICFocus(s->xic);
+        if (active == s->id) return;
+        active = s->id;
+        HostEvent ev;
+        ev.type = HostEventType::kActivate;
+        ev.surface = s->id;
+        push(std::move(ev));
+        return;
+    }
+    if (s->xic) XUnsetICFocus(s->xic);
+    // Focus moving between two of our windows is not a deactivation.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (find_window(focus)) return;
+    if (active == 0) return;
+    active = 0;
+    HostEvent ev;
+    ev.type = HostEventType::kDeactivate;
+    push(std::move(ev));
+}
+
+void X11Host::on_root_message(XClientMessageEvent* cm) {
+    // Seen only without a window manager: a pager's requests, done by us.
+    X11Surface* s = find_window(cm->window);
+    if (!s || cm->format != 32) return;
+    if (cm->message_type == atoms[kAtomNetCloseWindow]) {
+        HostEvent ev;
+        ev.type = HostEventType::kCloseRequest;
+        ev.surface = s->id;
+        push(std::move(ev));
+    } else if (cm->message_type == atoms[kAtomNetActiveWindow]) {
+        surface_activate(s->id);
+    }
+}
+
+}  // namespace w16

@@ -16,6 +16,7 @@
 #include "gdi/fc_match.h"
 #include "gdi/ft_face.h"
 #include "gdi/gdi_objects.h"
+#include "host/posix/hostfs.h"
 #include "kernel/cp932.h"
 
 namespace w16 {
@@ -172,6 +173,45 @@ bool render_into(Strike* s, uint32_t cp, Glyph* g) {
     return true;
 }
 
+// Where Debian's font packages put the families the layer asks for first.
+// Finding them by path spares the start-up the parse of fontconfig's whole
+// configuration (most of the bar's start-up time); any other family, or a
+// file that is not there, goes to fontconfig.
+struct KnownFont {
+    const char* family;
+    const char* path;
+};
+const KnownFont kKnownFonts[] = {
+    {"Unifont-JP", "/usr/share/fonts/opentype/unifont/unifont_jp.otf"},
+    {"Unifont", "/usr/share/fonts/opentype/unifont/unifont.otf"},
+    {"IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
+    {"IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
+    {"VL Gothic", "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"},
+    {"VL PGothic", "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"},
+};
+
+// The first of the families, when it is a known one whose file exists.
+bool known_match(const std::vector<std::string>& families, FcFont* out) {
+    for (const std::string& family : families) {
+        const KnownFont* known = nullptr;
+        for (const KnownFont& k : kKnownFonts)
+            if (family == k.family) known = &k;
+        if (!known) return false;  // fontconfig decides from here on
+        if (!hostfs_stat(known->path).exists) continue;
+        *out = FcFont{};
+        out->path = known->path;
+        out->family = known->family;
+        return true;
+    }
+    return false;
+}
+
+// fontconfig behind the known files; a known file is always regular and upright.
+bool match_family(const std::vector<std::string>& families, int weight, bool italic,
+                  bool japanese, FcFont* out) {
+    return known_match(families, out) || fc_match(families, weight, italic, japanese, out);
+}
+
 struct MatchPlan {
     FcFont file;
     bool system = false;
@@ -182,7 +222,7 @@ bool plan_match(const LOGFONT& lf, MatchPlan* plan) {
     FaceClass cls = class_of(normalise_face(lf.lfFaceName));
     int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
     if (cls == FaceClass::kSystem && h % kSystemGrid == 0 && h <= kMaxEm) {
-        if (fc_match(families_of(cls), FW_NORMAL, false, false, &plan->file) &&
+        if (match_family(families_of(cls), FW_NORMAL, false, false, &plan->file) &&
             plan->file.family.rfind("Unifont", 0) == 0) {
             plan->system = true;
             plan->scale = h == 0 ? 1 : h / kSystemGrid;
@@ -200,8 +240,8 @@ bool plan_match(const LOGFONT& lf, MatchPlan* plan) {
     for (const std::string& f : families_of(cls == FaceClass::kOther ? FaceClass::kGothic : cls)) {
         fams.push_back(f);
     }
-    if (fc_match(fams, lf.lfWeight, lf.lfItalic != 0, japanese, &plan->file)) return true;
-    return fc_match(fams, lf.lfWeight, lf.lfItalic != 0, false, &plan->file);
+    if (match_family(fams, lf.lfWeight, lf.lfItalic != 0, japanese, &plan->file)) return true;
+    return match_family(fams, lf.lfWeight, lf.lfItalic != 0, false, &plan->file);
 }
 
 // The em size in pixels for a LOGFONT height on a face.
@@ -277,7 +317,7 @@ std::shared_ptr<RealFont> font_match(const LOGFONT& lf_in) {
     }
     if (!rf->primary) return nullptr;
     FcFont jp;
-    if (fc_match(families_of(FaceClass::kGothic), weight, false, true, &jp)) {
+    if (match_family(families_of(FaceClass::kGothic), weight, false, true, &jp)) {
         rf->fallback = strike_for(jp, em_w, em, rf->primary->mono, slant, bold_px);
     }
     int e = ((lf.lfEscapement % 3600) + 3600) % 3600;

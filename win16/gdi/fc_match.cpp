@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -85,6 +86,31 @@ bool fc_match(const std::vector<std::string>& families, int weight, bool italic,
     cache[key] = {ok, found};
     *out = found;
     return ok;
+}
+
+std::vector<std::string> fc_list_families(bool japanese) {
+    std::vector<std::string> out;
+    FcFont probe;
+    fc_match({"sans-serif"}, 0, false, false, &probe);  // starts fontconfig once
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return out;
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    if (japanese) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = os ? FcFontList(nullptr, pat, os) : nullptr;
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* fam = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+                out.push_back(reinterpret_cast<const char*>(fam));
+        }
+        FcFontSetDestroy(set);
+    }
+    if (os) FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 }  // namespace w16

@@ -423,3 +423,35 @@ bool host_to_dos(const std::string& hostPath, std::string* dosPath) {
 }
 
 }  // namespace w16
+
+namespace w16 {
+
+bool dos_list_dir(const char* dosDir, std::vector<DosDirEntry>* out) {
+    out->clear();
+    DosTarget t;
+    if (!dosDir || !dos_locate(dosDir, &t) || t.nul) return false;
+    HostStat st = hostfs_stat(t.host);
+    if (!st.exists || !st.is_dir) return false;
+    std::vector<std::string> names;
+    if (!hostfs_list_dir(t.host, &names)) return false;
+    for (const std::string& n : names) {
+        if (n == "." || n == "..") continue;
+        DosDirEntry e;
+        if (!name_to_dos(n, &e.name)) continue;  // no DOS form: the program cannot open it
+        e.is_dir = hostfs_stat(t.host + "/" + n).is_dir;
+        out->push_back(std::move(e));
+    }
+    std::sort(out->begin(), out->end(), [](const DosDirEntry& a, const DosDirEntry& b) {
+        return lstrcmpi(a.name.c_str(), b.name.c_str()) < 0;
+    });
+    return true;
+}
+
+std::vector<int> dos_mapped_drives() {
+    std::vector<int> drives;
+    for (int d = 1; d <= 26; ++d)
+        if (!dos_drive_root(d).empty()) drives.push_back(d);
+    return drives;
+}
+
+}  // namespace w16

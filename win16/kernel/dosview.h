@@ -108,3 +108,23 @@ void dos_publish_system_file(const char* name);
 void dos_view_reset();
 
 }  // namespace w16
+
+namespace w16 {
+
+// ---- Directory listings (the file dialogs) ----------------------------------
+
+// One entry of a DOS directory: its name (CP932) and whether it is a directory.
+struct DosDirEntry {
+    std::string name;
+    bool is_dir = false;
+};
+
+// The entries of a DOS directory, sorted by name (case-insensitive), without
+// "." and "..", without names that have no DOS form. False when the path
+// cannot be mapped or is no existing directory; *out is then empty.
+bool dos_list_dir(const char* dosDir, std::vector<DosDirEntry>* out);
+
+// The mapped drives, 1 (A) .. 26 (Z), ascending.
+std::vector<int> dos_mapped_drives();
+
+}  // namespace w16

@@ -219,3 +219,47 @@ TEST_F(BarFixture, FollowsAResolutionChangeWithinOneTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shown bar stays while the pointer is within 8 pixels of it; a hidden bar
+// on the top edge (client origin at y = -24) comes back when the pointer is
+// within 2 pixels of its visible strip (screen row 0), that is at rows 0 to 2.
+TEST_F(BarFixture, KeepsAndRevealsAtTheEdgesOfItsRectangles) {
+    struct Case {
+        int y;             // screen row of the pointer
+        bool shown_after;  // where the bar stands after a tick there
+    };
+    const Case keep[] = {{32, true}, {33, false}};
+    const Case reveal[] = {{3, false}, {2, true}};
+    for (const Case& c : keep) {
+        SCOPED_TRACE("keep, y " + std::to_string(c.y));
+        write_ini("[ToolBar]\r\nDspPosition=1\r\nHideToolBar=1\r\n");
+        Harness h;
+        int top = 0;
+        h.wait_for_window("QUORVL").activate_other().move(320, c.y).wait(1100).check([&](Harness& hh) {
+            top = hh.info(hh.find("QUORVL")).rect.top;
+        });
+        EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_EQ(top, c.shown_after ? 0 : -24);
+        w16::profile_forget_all();
+    }
+    for (const Case& c : reveal) {
+        SCOPED_TRACE("reveal, y " + std::to_string(c.y));
+        write_ini("[ToolBar]\r\nDspPosition=1\r\nHideToolBar=1\r\n");
+        Harness h;
+        int top = 0;
+        h.wait_for_window("QUORVL")
+            .activate_other()
+            .move(320, 240)
+            .wait(1100)
+            .move(320, c.y)
+            .wait(1100)
+            .check([&](Harness& hh) { top = hh.info(hh.find("QUORVL")).rect.top; });
+        EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_EQ(top, c.shown_after ? 0 : -24);
+        w16::profile_forget_all();
+    }
+}
+
+}  // namespace

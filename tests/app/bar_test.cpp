@@ -7,6 +7,7 @@
 
 #include "app/dock.h"
 #include "bar_fixture.h"
+#include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
 using w16::Harness;
@@ -134,12 +135,14 @@ TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
     write_ini("TimerCount=40000\r\nDefaultAppPage=2\r\n; kept\r\nMyOwnKey=x\r\n[ToolBar]\r\nRgbText=010,200,030\r\nFont=" +
               font + "\r\nButtonSize=20\r\n");
     Harness h;
-    h.wait_for_window("QUORVL").close("QUORVL");
+    h.wait_for_window("QUORVL")
+        .call([](Harness&) { CurrentAppPage = 4; })  // the user went to page 4
+        .close("QUORVL");
     EXPECT_EQ(0, h.run(WinMain));
     EXPECT_TRUE(h.ok()) << h.report();
     std::string ini = read_ini();
     for (const std::string& line :
-         {std::string("TimerCount=40000\r\n"), std::string("RgbText=010,200,030\r\n"), "Font=" + font + "\r\n",
+         {std::string("TimerCount=40000\r\n"), std::string("DefaultAppPage=4\r\n"), std::string("RgbText=010,200,030\r\n"), "Font=" + font + "\r\n",
           std::string("; kept\r\nMyOwnKey=x\r\n"), std::string("ButtonSize=20\r\n"),
           std::string("Display=1234*5*678**A**B*D*E\r\n"), std::string("Version=0.92b\r\n")})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\nin\n" << ini;

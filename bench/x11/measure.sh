@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# bench/x11/measure.sh — the bar on a real X server, side by side with xmessage:
-# exec to first complete picture, idle wake-ups and CPU, resident and
-# proportional memory. Runs on a private 1024x768 Xvfb with openbox.
+# bench/x11/measure.sh — the bar on a real X server, side by side with other
+# panels and clocks: exec to first complete picture (polybar, tint2, xmessage),
+# idle wake-ups and CPU (xclock updating every second, tint2 with its clock),
+# resident and proportional memory. Runs on a private 1024x768 Xvfb with openbox.
 #
 # Usage: bench/x11/measure.sh [path/to/quorvel] [runs] [idle seconds]
-#   defaults: build/app/quorvel, 9 runs, 30 s idle.
-# Needs: Xvfb, openbox, xmessage (x11-utils), a C compiler, libx11-dev, libxext-dev.
+#   defaults: build/app/quorvel, 9 runs, 30 s idle. The slide is measured
+#   with the benchmark program of the same build tree (bench/quorvel_bench).
+# Needs: Xvfb, openbox, a C compiler, libx11-dev, libxext-dev; the programs
+# compared with (polybar, tint2, x11-apps, x11-utils) are installed when missing.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +29,30 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/firstpic" "$here/firstpic.c" -lX11 -lXext
+
+# The programs to compare with, from Debian.
+need=()
+for p in polybar tint2 x11-apps x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+# polybar needs a bar of its own: one line with a clock, like ours.
+cat > "$work/polybar.ini" <<'INI'
+[bar/qv]
+width = 100%
+height = 25
+background = #c0c0c0
+foreground = #000000
+modules-right = date
+font-0 = DejaVu Sans:size=10
+[module/date]
+type = internal/date
+interval = 1
+date = %Y/%m/%d %H:%M
+INI
 
 # A private server on a free display, and a window manager on it.
 exec 3> "$work/displayfd"
@@ -74,41 +101,57 @@ start_once() {
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
 declare -A firstpic
+names=(polybar tint2 xmessage quorvel)
 for i in $(seq "$runs"); do
+  firstpic[polybar]+="$(start_once polybar -q -c "$work/polybar.ini" qv) "
+  firstpic[tint2]+="$(start_once tint2) "
   firstpic[xmessage]+="$(start_once xmessage -geometry +300+300 'Quorvel bench') "
   firstpic[quorvel]+="$(start_once "$work/app/QUORVEL") "
 done
 
-# Idle: wake-ups (context switches of every thread) and CPU over $idle s,
-# after the start has settled; memory from smaps_rollup.
+# Idle: wake-ups (context switches of every thread) and CPU (the scheduler's
+# nanoseconds) over $idle s, after the start has settled; memory from smaps_rollup.
 switches() { awk '/ctxt_switches/ {s += $2} END {print s}' /proc/"$1"/task/*/status; }
-cpu_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 idle_of() {
-  local pid=$1 sw0 sw1 cpu0 cpu1 hz rss pss
-  hz=$(getconf CLK_TCK)
+  local pid=$1 sw0 sw1 cpu0 cpu1 rss pss
   sleep 2
-  sw0=$(switches "$pid"); cpu0=$(cpu_ticks "$pid")
+  sw0=$(switches "$pid"); cpu0=$(cpu_ns "$pid")
   sleep "$idle"
-  sw1=$(switches "$pid"); cpu1=$(cpu_ticks "$pid")
+  sw1=$(switches "$pid"); cpu1=$(cpu_ns "$pid")
   rss=$(awk '/^Rss:/ {print $2}' /proc/"$pid"/smaps_rollup)
   pss=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup)
-  awk -v s=$((sw1 - sw0)) -v c=$((cpu1 - cpu0)) -v t="$idle" -v hz="$hz" -v r="$rss" -v p="$pss" \
-    'BEGIN {printf "%.2f context switches/s, %.3f %% CPU, RSS %.1f MB, PSS %.1f MB", s / t, 100 * c / hz / t, r / 1024, p / 1024}'
+  awk -v s=$((sw1 - sw0)) -v c=$((cpu1 - cpu0)) -v t="$idle" -v r="$rss" -v p="$pss" \
+    'BEGIN {printf "%.2f wake-ups/s, %.4f %% CPU, RSS %.1f MB, PSS %.1f MB", s / t, 100 * c / 1e9 / t, r / 1024, p / 1024}'
 }
 
-xmessage -geometry +300+300 'Quorvel bench' >/dev/null 2>&1 &
-xm=$!; pids+=($xm)
+# All at once, so that they share the machine's moment.
+xclock -digital -update 1 -geometry +300+400 >/dev/null 2>&1 &
+xc=$!; pids+=($xc)
+tint2 >/dev/null 2>&1 &
+t2=$!; pids+=($t2)
 "$work/app/QUORVEL" >/dev/null 2>&1 &
 qv=$!; pids+=($qv)
-idle_of "$xm" > "$work/idle.xmessage"
-idle_of "$qv" > "$work/idle.quorvel"
-xm_idle=$(cat "$work/idle.xmessage")
-qv_idle=$(cat "$work/idle.quorvel")
+idle_of "$xc" > "$work/idle.xclock" &
+w1=$!
+idle_of "$t2" > "$work/idle.tint2" &
+w2=$!
+idle_of "$qv" > "$work/idle.quorvel" &
+w3=$!
+wait "$w1" "$w2" "$w3"
 
-echo "Xvfb 1024x768 with openbox, $runs runs each, alternating"
-for p in xmessage quorvel; do
+echo "Xvfb 1024x768 with openbox, $runs runs each, alternating; load $(cut -d' ' -f1-3 /proc/loadavg)"
+for p in "${names[@]}"; do
   m=$(echo "${firstpic[$p]}" | tr ' ' '\n' | grep -v '^$' | median)
   printf '%-9s exec to first complete picture: median %s ms (runs: %s)\n' "$p" "$m" "${firstpic[$p]}"
 done
-echo "xmessage  idle: $xm_idle"
-echo "quorvel   idle: $qv_idle"
+echo "xclock -digital -update 1 idle: $(cat "$work/idle.xclock")"
+echo "tint2     idle: $(cat "$work/idle.tint2")"
+echo "quorvel   idle: $(cat "$work/idle.quorvel")"
+
+# A slide of 25 steps, each its own frame, with the layer's X11 host.
+bench=$(dirname "$bar")/../bench/quorvel_bench
+if [ -x "$bench" ]; then
+  "$bench" --benchmark_filter=X11Slide --benchmark_format=console 2>/dev/null |
+    awk '/BM_X11Slide/ {print "slide of 25 steps: " $2 " " $3 " (" $(NF-1) ", " $NF ")"}'
+fi

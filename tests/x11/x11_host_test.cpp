@@ -341,6 +341,34 @@ TEST_P(X11Pixels, DirtyRectanglesReachTheScreenAndExposureIsServedFromTheBuffer)
     EXPECT_TRUE(seen.empty()) << "exposure woke USER";
 }
 
+TEST_P(X11Pixels, OnlyPixelsThatChangedAreSentAgain) {
+    RECT r = rect_of(10, 20, 64, 32);
+    HostSurfaceId id = show_bar(r, 0xFF0000);
+    // Another client scribbles on the window; what the host sends shows
+    // where its own pixels went.
+    Display* d = probe->dpy();
+    GC gc = XCreateGC(d, bar, 0, nullptr);
+    XSetForeground(d, gc, 0x000000);
+    XFillRectangle(d, bar, gc, 0, 0, 64, 32);
+    XSync(d, False);
+    XFreeGC(d, gc);
+    // A repaint with the same pixels sends nothing; one changed square is
+    // sent alone, however large the dirty rectangle.
+    Surface px = solid(64, 32, 0xFF0000);
+    host->present(id, px, rect_of(0, 0, 64, 32));
+    host->frame();
+    pump(20);
+    EXPECT_EQ(probe->pixel(10 + 5, 20 + 5), 0x000000u);
+    for (int y = 10; y < 14; y++)
+        for (int x = 30; x < 34; x++) px.pixels[(size_t)y * 64 + x] = 0x00FF00;
+    host->present(id, px, rect_of(0, 0, 64, 32));
+    host->frame();
+    pump(20);
+    EXPECT_EQ(probe->pixel(10 + 31, 20 + 11), 0x00FF00u);
+    EXPECT_EQ(probe->pixel(10 + 5, 20 + 5), 0x000000u);
+    EXPECT_EQ(probe->pixel(10 + 40, 20 + 11), 0x000000u);
+}
+
 TEST_P(X11Pixels, EveryFrameIsOnTheServerWhenFrameReturns) {
     // The steps of a slide: each move is drawn before the next begins (the
     // first of a run of frames is only sent; those following it wait).
@@ -430,6 +458,43 @@ TEST_F(X11Bare, PointerAndKeysArriveInScreenCoordinatesAndVirtualKeys) {
         }
         EXPECT_EQ(ev.text, c.text) << c.xdotool;
         EXPECT_EQ(ev.modifiers & (kModShift | kModControl | kModAlt), c.mods) << c.xdotool;
+    }
+}
+
+TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    show_bar(rect_of(0, 0, 300, 40), 0x808080);
+    pump(20);  // the host finishes its start once the first picture is shown
+    EXPECT_GE(host->xi_opcode, 0) << "no XInput 2.2 on the test server";
+    Display* d = probe->dpy();
+    struct Move {
+        const char* how;
+        int x, y;
+    };
+    // Over other windows (raw motion tells), over ours (its own events
+    // tell), out again, and a warp by another client (no raw motion: the
+    // answer is asked again when it is a few seconds old).
+    const Move moves[] = {
+        {"xdotool", 600, 500}, {"xdotool", 150, 20}, {"xdotool", 700, 300},
+        {"xdotool", 710, 300}, {"warp", 50, 600},
+    };
+    for (const Move& m : moves) {
+        if (std::string(m.how) == "warp") {
+            XWarpPointer(d, None, probe->root(), 0, 0, 0, 0, m.x, m.y);
+            XSync(d, False);
+        } else {
+            ASSERT_EQ(server.run("xdotool mousemove " + std::to_string(m.x) + " " +
+                                 std::to_string(m.y)),
+                      0);
+        }
+        int x = -1, y = -1;
+        EXPECT_TRUE(eventually(
+            [&] {
+                pump(5);
+                return host->pointer_position(&x, &y) && x == m.x && y == m.y;
+            },
+            6000))
+            << m.how << " to " << m.x << "," << m.y << ": host says " << x << "," << y;
     }
 }
 

@@ -1,4 +1,4 @@
-// xdnd_source.cpp — the drag source of the drop tests: version 5 of XDND, one type, copy.
+// xdnd_source.cpp — the drag source of the drop tests: XDND versions 3 to 5, copy.
 #include "xdnd_source.h"
 
 #include <X11/Xatom.h>
@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace x11test {
 
@@ -97,29 +99,55 @@ void serve(Display* d, XSelectionRequestEvent* req, const Atoms& a, const std::s
     XFlush(d);
 }
 
-XdndResult run(Display* d, int x, int y, const std::string& uri_list) {
+// Offers the types of `style` and enters the target (XdndEnter).
+void enter(Display* d, const Atoms& a, Window src, Window target, const XdndStyle& style) {
+    std::vector<Atom> types;
+    for (int i = 0; i < style.types_before; i++)
+        types.push_back(XInternAtom(d, ("text/x-test-" + std::to_string(i)).c_str(), False));
+    types.push_back(a.uri_list);
+    long flags = (long)style.version << 24;
+    if (types.size() > 3) {
+        XChangeProperty(d, src, XInternAtom(d, "XdndTypeList", False), XA_ATOM, 32,
+                        PropModeReplace, (unsigned char*)types.data(), (int)types.size());
+        flags |= 1;
+    }
+    long t[3] = {0, 0, 0};
+    for (size_t i = 0; i < types.size() && i < 3; i++) t[i] = (long)types[i];
+    send(d, target, a.enter, (long)src, flags, t[0], t[1], t[2]);
+}
+
+XdndResult run(Display* d, int x, int y, const std::string& uri_list, const XdndStyle& style) {
     Atoms a(d);
     Window src = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(d, a.selection, src, CurrentTime);
     Window target = target_at(d, a, x, y);
     if (!target) return kXdndNoTarget;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    send(d, target, a.enter, (long)src, 5L << 24, (long)a.uri_list, 0, 0);
-    send(d, target, a.position, (long)src, 0, ((long)x << 16) | y, CurrentTime, (long)a.copy);
+    enter(d, a, src, target, style);
+    send(d, target, a.position, (long)src, 0, ((long)x << 16) | y, CurrentTime,
+         style.suggest_action ? (long)a.copy : 0);
     bool dropped = false;
     XEvent e;
     while (next_event(d, &e, end)) {
         if (e.type == SelectionRequest) {
             serve(d, &e.xselectionrequest, a, uri_list);
-        } else if (e.type == ClientMessage && e.xclient.message_type == a.status && !dropped) {
-            if (!(e.xclient.data.l[1] & 1)) {
+            continue;
+        }
+        if (e.type != ClientMessage) continue;
+        const long* l = e.xclient.data.l;
+        bool status = e.xclient.message_type == a.status;
+        bool finished = e.xclient.message_type == a.finished;
+        if ((status || finished) && (Window)l[0] != target) return kXdndBadReply;
+        if (status && !dropped) {
+            if (!(l[1] & 1)) {
                 send(d, target, a.leave, (long)src, 0, 0, 0, 0);
                 return kXdndRefused;
             }
             send(d, target, a.drop, (long)src, 0, CurrentTime, 0, 0);
             dropped = true;
-        } else if (e.type == ClientMessage && e.xclient.message_type == a.finished) {
-            return (e.xclient.data.l[1] & 1) ? kXdndDone : kXdndRefused;
+        } else if (finished) {
+            if (style.version < 5) return l[1] == 0 && l[2] == 0 ? kXdndDone : kXdndBadReply;
+            return (l[1] & 1) ? kXdndDone : kXdndRefused;
         }
     }
     return kXdndTimeout;
@@ -127,17 +155,19 @@ XdndResult run(Display* d, int x, int y, const std::string& uri_list) {
 
 }  // namespace
 
-XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list) {
+XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list,
+                     const XdndStyle& style) {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return kXdndNoDisplay;
-    XdndResult r = run(d, x, y, uri_list);
+    XdndResult r = run(d, x, y, uri_list, style);
     XCloseDisplay(d);
     return r;
 }
 
-int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list) {
+int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list,
+                    const XdndStyle& style) {
     pid_t pid = fork();
-    if (pid == 0) _exit(xdnd_drop(display, x, y, uri_list));
+    if (pid == 0) _exit(xdnd_drop(display, x, y, uri_list, style));
     return pid;
 }
 

@@ -12,16 +12,31 @@ enum XdndResult {
     kXdndNoTarget = 2,   // no XDND-aware window under the point
     kXdndTimeout = 3,    // the target stopped answering
     kXdndNoDisplay = 4,
+    kXdndBadReply = 5,   // a reply broke the protocol of the version spoken
+};
+
+// How the source speaks. The default is a source of version 5 offering
+// text/uri-list alone and suggesting a copy.
+struct XdndStyle {
+    int version = 5;
+    // Types offered before text/uri-list; with more than three types in all
+    // the list goes into the source's XdndTypeList.
+    int types_before = 0;
+    bool suggest_action = true;  // false: XdndPosition names no action
 };
 
 // Drags `uri_list` (text/uri-list) to screen point (x, y) of the display and
-// drops it, serving the data when the target asks. Blocking; meant for a
-// forked child (the target runs in the parent).
-XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list);
+// drops it, serving the data when the target asks. Every reply must name the
+// window the source addressed, and XdndFinished must carry no outcome before
+// version 5 (which ends the drag as done: the source cannot tell otherwise).
+// Blocking; meant for a forked child (the target runs in the parent).
+XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list,
+                     const XdndStyle& style = XdndStyle{});
 
 // Runs xdnd_drop in a child process; returns its pid. xdnd_wait collects
 // its result (or kXdndTimeout when it does not end in time).
-int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list);
+int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list,
+                    const XdndStyle& style = XdndStyle{});
 XdndResult xdnd_wait(int pid, int timeout_ms);
 
 }  // namespace x11test

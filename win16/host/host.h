@@ -37,6 +37,12 @@ enum class HostEventType : uint8_t {
     kDeactivate,     // another program's window became active
     kScreenChanged,  // the screen size changed; read it with screen_size
     kTerminate,      // the session of the host ends: the program is asked to quit
+    // What the desktop itself did to a surface (a taskbar, a key or a drag of
+    // the window manager); the host has done it already and is not to be
+    // asked again.
+    kDesktopMinimized,  // surface: shown as an icon now
+    kDesktopRestored,   // surface, area (where it is, screen coordinates): shown again
+    kDesktopMoved,      // surface, area: the whole window's new place and size (screen)
     kCount
 };
 

@@ -199,11 +199,17 @@ time_t crt_time(time_t* t) {
 struct tm* crt_localtime(const time_t* t) {
     static struct tm result;
     if (t == nullptr) return nullptr;
-    // std::localtime reads TZ again on every call, so a change of the host's
-    // zone shows at once.
-    const struct tm* tm = std::localtime(t);
-    if (tm == nullptr) return nullptr;
-    result = *tm;
+    // The zone is read again once a minute (tzset looks at TZ and the zone
+    // file), so a change of the host's zone shows by the next minute without
+    // a look at the file on every tick of a clock.
+    static int64_t zone_read_at = -60;  // monotonic seconds are never negative
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    if ((int64_t)now.tv_sec - zone_read_at >= 60) {
+        tzset();
+        zone_read_at = (int64_t)now.tv_sec;
+    }
+    if (localtime_r(t, &result) == nullptr) return nullptr;
     return &result;
 }
 

@@ -200,6 +200,8 @@ void log_op(CachedFile* cf, PendingOp op) {
 }
 
 bool flush(CachedFile* cf) {
+    // Nothing to write: the next read looks at the file anyway.
+    if (!cf->dirty) return true;
     refresh(cf, true);  // merge a change made just before, never overwrite it
     if (!cf->dirty) return true;
     if (!cf->loadable) return false;  // never replace a file we could not read

@@ -1,7 +1,8 @@
 // input.cpp — host events become messages: the pointer and its buttons
 // (with double-clicks, capture and activation on a click), keys and typed
-// characters, dropped files, exposure, activation by the desktop, a changed
-// screen and the end of the host's session. One handler per host event type,
+// characters, dropped files, exposure, activation by the desktop, windows
+// minimised, restored or moved by the desktop, a changed screen and the end
+// of the host's session. One handler per host event type,
 // in a table indexed by that type.
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +208,7 @@ void on_expose(const HostEvent& ev) {
 }
 
 Wnd* by_surface(HostSurfaceId id) {
+    if (!id) return nullptr;  // windows without a surface have id 0 too
     for (HWND h : wnd_desktop()->children)
         if (Wnd* w = wnd_get(h); w && w->host_id == id) return w;
     return nullptr;
@@ -227,6 +229,18 @@ void on_screen_changed(const HostEvent&) { user_screen_changed(); }
 void on_terminate(const HostEvent&) { session_end_now(); }
 void on_none(const HostEvent&) {}
 
+// The desktop minimised, restored or moved one of our windows itself: USER
+// catches up as if the program had done it. A window already gone is no news.
+void on_desktop_minimized(const HostEvent& ev) {
+    if (Wnd* w = by_surface(ev.surface)) wnd_desktop_minimized(w);
+}
+void on_desktop_restored(const HostEvent& ev) {
+    if (Wnd* w = by_surface(ev.surface)) wnd_desktop_restored(w, ev.area);
+}
+void on_desktop_moved(const HostEvent& ev) {
+    if (Wnd* w = by_surface(ev.surface)) wnd_desktop_moved(w, ev.area);
+}
+
 typedef void (*EventHandler)(const HostEvent&);
 const EventHandler kHandlers[] = {
     on_none,          // kNone
@@ -243,6 +257,9 @@ const EventHandler kHandlers[] = {
     on_deactivate,    // kDeactivate
     on_screen_changed,// kScreenChanged
     on_terminate,     // kTerminate
+    on_desktop_minimized, // kDesktopMinimized
+    on_desktop_restored,  // kDesktopRestored
+    on_desktop_moved,     // kDesktopMoved
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == (size_t)HostEventType::kCount,
               "one handler per host event type");

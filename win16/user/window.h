@@ -148,6 +148,16 @@ int wnd_default_get_text(const Wnd* w, LPSTR buffer, int cb);
 void wnd_notify_size_move(HWND hwnd, bool size, bool move);
 // The default of WM_WINDOWPOSCHANGED: WM_SIZE and WM_MOVE as the flags say.
 void wnd_default_windowposchanged(HWND hwnd, const WINDOWPOS* wp);
+// A change the desktop made to a visible top-level window's surface (winpos.cpp),
+// applied as the program's own ShowWindow(SW_SHOWMINNOACTIVE),
+// ShowWindow(SW_SHOWNOACTIVATE) or SetWindowPos would apply it: the state,
+// WM_SIZE, WM_MOVE, repainting. The host is not told again what it reported;
+// what the program changes in answer (a refused WM_QUERYOPEN, a position
+// corrected in WM_WINDOWPOSCHANGING) does reach it. `where` is the place the
+// host shows a restored window at; moving an icon changes its restored place.
+void wnd_desktop_minimized(Wnd* w);
+void wnd_desktop_restored(Wnd* w, const RECT& where);
+void wnd_desktop_moved(Wnd* w, const RECT& rect);
 
 // Frees what the clipboard holds (clipboard.cpp), when USER stops.
 void clipboard_reset();

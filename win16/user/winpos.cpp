@@ -49,9 +49,54 @@ void wnd_notify_size_move(HWND hwnd, bool size, bool move) {
 
 namespace {
 
+// What the host shows of one surface while USER catches up with a change the
+// desktop made to it: calls that would only repeat it are not made, and
+// every call that is made updates it. Outside such a change `id` is 0.
+struct HostHas {
+    HostSurfaceId id = 0;
+    bool has_show = false;
+    HostShow show = HostShow::kHidden;
+    bool has_rect = false;
+    RECT rect{};
+};
+HostHas g_host_has;
+
+// Sets g_host_has for the length of a desktop change; a nested one (a modal
+// loop in a handler taking the next host event) puts back the outer one.
+class HostHasScope {
+public:
+    explicit HostHasScope(const HostHas& now) : saved_(g_host_has) { g_host_has = now; }
+    ~HostHasScope() { g_host_has = saved_; }
+    HostHasScope(const HostHasScope&) = delete;
+    HostHasScope& operator=(const HostHasScope&) = delete;
+
+private:
+    HostHas saved_;
+};
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 void host_show(Wnd* w, HostShow how) {
     if (!w->host_id || !host()) return;
+    if (g_host_has.id == w->host_id) {
+        if (g_host_has.has_show && g_host_has.show == how) return;
+        g_host_has.has_show = true;
+        g_host_has.show = how;
+    }
     host()->surface_show(w->host_id, how);
+    g_user.frame_owed = true;
+}
+
+void host_move(Wnd* w, const RECT& r) {
+    if (!w->host_id || !host()) return;
+    if (g_host_has.id == w->host_id) {
+        if (g_host_has.has_rect && same_rect(g_host_has.rect, r)) return;
+        g_host_has.has_rect = true;
+        g_host_has.rect = r;
+    }
+    host()->surface_move(w->host_id, r);
     g_user.frame_owed = true;
 }
 
@@ -326,10 +371,7 @@ void wnd_set_rect(Wnd* w, const RECT& r, bool redraw) {
     if (resized && redraw && nc_has_area(w)) w->nc_dirty = true;
     if (wnd_is_top_level(w)) {
         if (resized && w->surface) surface_resize(w->surface.get(), width_of(r), height_of(r));
-        if ((resized || moved) && w->host_id && host()) {
-            host()->surface_move(w->host_id, r);
-            g_user.frame_owed = true;
-        }
+        if (resized || moved) host_move(w, r);
     } else if (redraw && (resized || moved) && (w->style & WS_VISIBLE)) {
         if (Wnd* p = wnd_get(w->parent)) paint_invalidate(p, &old, true, false);
     }
@@ -664,3 +706,53 @@ HWND SetCapture(HWND hwnd) {
 }
 
 void ReleaseCapture(void) { wnd_set_capture(0); }
+
+// ---- Changes the desktop made ---------------------------------------------------------
+
+// Activation is left to the desktop: it reports where the focus went.
+void w16::wnd_desktop_minimized(Wnd* w) {
+    if (!wnd_is_top_level(w) || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
+    HostHas has;
+    has.id = w->host_id;
+    has.has_show = true;
+    has.show = HostShow::kIconic;
+    HostHasScope scope(has);
+    ShowWindow(w->hwnd, SW_SHOWMINNOACTIVE);
+}
+
+void w16::wnd_desktop_restored(Wnd* w, const RECT& where) {
+    if (!wnd_is_top_level(w) || !(w->style & WS_VISIBLE) || !(w->style & WS_MINIMIZE)) return;
+    HWND hwnd = w->hwnd;
+    HostHas has;
+    has.id = w->host_id;
+    has.has_show = true;
+    has.show = HostShow::kShown;
+    has.has_rect = true;
+    has.rect = where;
+    HostHasScope scope(has);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    // A window that refused to open (WM_QUERYOPEN) goes back to being an icon.
+    if ((w = wnd_get(hwnd)) && (w->style & WS_MINIMIZE) && (w->style & WS_VISIBLE))
+        host_show(w, HostShow::kIconic);
+}
+
+void w16::wnd_desktop_moved(Wnd* w, const RECT& rect) {
+    if (!wnd_is_top_level(w)) return;
+    if (w->style & WS_MINIMIZE) {
+        // The surface of an icon is its restored window: that is what moved.
+        w->normal = rect;
+        return;
+    }
+    if (same_rect(w->rect, rect)) return;
+    HWND hwnd = w->hwnd;
+    HostHas has;
+    has.id = w->host_id;
+    has.has_rect = true;
+    has.rect = rect;
+    HostHasScope scope(has);
+    SetWindowPos(hwnd, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The program kept the window where it was (WM_WINDOWPOSCHANGING): the
+    // surface goes back there.
+    if ((w = wnd_get(hwnd)) && !(w->style & WS_MINIMIZE)) host_move(w, w->rect);
+}

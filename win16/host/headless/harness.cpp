@@ -219,6 +219,32 @@ Harness& Harness::close(const char* class_name) {
     });
 }
 
+Harness& Harness::desktop(const std::string& name, HWND hwnd,
+                          std::function<void(HeadlessHost&, HostSurfaceId)> act) {
+    return step(name, [name, hwnd, act = std::move(act)](Harness& h) {
+        Wnd* w = wnd_get(hwnd);
+        if (!w || !w->host_id) {
+            h.fail(name + ": the window has no surface");
+            return Step::kDone;
+        }
+        act(h.host_, w->host_id);
+        return Step::kDone;
+    });
+}
+
+Harness& Harness::desktop_minimize(HWND hwnd) {
+    return desktop("desktop minimize", hwnd, [](HeadlessHost& host, HostSurfaceId id) { host.desktop_minimize(id); });
+}
+
+Harness& Harness::desktop_restore(HWND hwnd) {
+    return desktop("desktop restore", hwnd, [](HeadlessHost& host, HostSurfaceId id) { host.desktop_restore(id); });
+}
+
+Harness& Harness::desktop_move(HWND hwnd, RECT rect) {
+    return desktop("desktop move", hwnd,
+                   [rect](HeadlessHost& host, HostSurfaceId id) { host.desktop_move(id, rect); });
+}
+
 Harness& Harness::terminate() {
     HostEvent ev;
     ev.type = HostEventType::kTerminate;

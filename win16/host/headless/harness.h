@@ -95,6 +95,12 @@ public:
     Harness& drop(int x, int y, std::vector<std::string> dos_paths);
     Harness& activate_other();                             // another program takes the focus
     Harness& close(const char* class_name);                // the desktop's close button
+    // The desktop minimises, restores or moves the window itself (a taskbar,
+    // a key or a drag of the window manager); rect is the whole window's,
+    // in screen coordinates.
+    Harness& desktop_minimize(HWND hwnd);
+    Harness& desktop_restore(HWND hwnd);
+    Harness& desktop_move(HWND hwnd, RECT rect);
     Harness& terminate();                                  // the host's session ends
     Harness& set_time(int64_t wall_ms);                    // the time of day
 
@@ -139,6 +145,7 @@ private:
 
     HeadlessHost::Idle on_idle(int64_t deadline);
     Harness& event(const std::string& name, HostEvent ev);
+    Harness& desktop(const std::string& name, HWND hwnd, std::function<void(HeadlessHost&, HostSurfaceId)> act);
 
     HeadlessHost host_;
     std::deque<Pending> steps_;

@@ -140,11 +140,60 @@ void HeadlessHost::surface_destroy(HostSurfaceId id) {
 }
 
 void HeadlessHost::surface_move(HostSurfaceId id, const RECT& rect) {
+    Request q;
+    q.id = id;
+    q.move = true;
+    q.rect = rect;
+    requests_.push_back(q);
     if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.info.rect = rect;
 }
 
 void HeadlessHost::surface_show(HostSurfaceId id, HostShow show) {
+    Request q;
+    q.id = id;
+    q.show = show;
+    requests_.push_back(q);
     if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.show = show;
+}
+
+bool HeadlessHost::surface_state(HostSurfaceId id, RECT* rect, HostShow* show) const {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) return false;
+    if (rect) *rect = it->second.info.rect;
+    if (show) *show = it->second.show;
+    return true;
+}
+
+void HeadlessHost::desktop_minimize(HostSurfaceId id) {
+    fb_stale_ = true;
+    auto it = surfaces_.find(id);
+    if (it != surfaces_.end() && it->second.show == HostShow::kShown) it->second.show = HostShow::kIconic;
+    HostEvent ev;
+    ev.type = HostEventType::kDesktopMinimized;
+    ev.surface = id;
+    events_.push_back(ev);
+}
+
+void HeadlessHost::desktop_restore(HostSurfaceId id) {
+    fb_stale_ = true;
+    HostEvent ev;
+    ev.type = HostEventType::kDesktopRestored;
+    ev.surface = id;
+    if (auto it = surfaces_.find(id); it != surfaces_.end()) {
+        if (it->second.show == HostShow::kIconic) it->second.show = HostShow::kShown;
+        ev.area = it->second.info.rect;
+    }
+    events_.push_back(ev);
+}
+
+void HeadlessHost::desktop_move(HostSurfaceId id, const RECT& rect) {
+    fb_stale_ = true;
+    if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.info.rect = rect;
+    HostEvent ev;
+    ev.type = HostEventType::kDesktopMoved;
+    ev.surface = id;
+    ev.area = rect;
+    events_.push_back(ev);
 }
 
 void HeadlessHost::surface_set_topmost(HostSurfaceId id, bool topmost) {

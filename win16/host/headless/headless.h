@@ -79,6 +79,15 @@ public:
     // next timer (negative: none).
     void set_idle_hook(std::function<Idle(int64_t deadline)> hook) { idle_ = std::move(hook); }
 
+    // ---- What the desktop does (a taskbar, the window manager's keys and drags) ----
+    // The surface changes at once (an icon is shown again, a shown surface
+    // becomes an icon; other states stay) and USER hears of it, as from a real
+    // desktop. An unknown id is reported all the same: the desktop may speak
+    // of a window the program has destroyed meanwhile.
+    void desktop_minimize(HostSurfaceId id);
+    void desktop_restore(HostSurfaceId id);
+    void desktop_move(HostSurfaceId id, const RECT& rect);
+
     // ---- Looking at it ----
     int64_t now() const { return now_; }
     int width() const { return cx_; }
@@ -94,6 +103,17 @@ public:
     int waits() const { return waits_; }
     void reset_counters() { wakeups_ = waits_ = 0; frames_.clear(); }
     const std::vector<HostSurfaceId>& stacking() const { return stack_; }
+    // What USER asked of a surface's place and showing, in order.
+    struct Request {
+        HostSurfaceId id = 0;
+        bool move = false;  // surface_move (rect), else surface_show (show)
+        RECT rect{};
+        HostShow show = HostShow::kHidden;
+    };
+    const std::vector<Request>& requests() const { return requests_; }
+    void clear_requests() { requests_.clear(); }
+    // Where a surface is and how it shows; false for an unknown id.
+    bool surface_state(HostSurfaceId id, RECT* rect, HostShow* show) const;
 
 private:
     struct Rec {
@@ -119,6 +139,7 @@ private:
     mutable std::vector<uint32_t> fb_;
     mutable bool fb_stale_ = true;
     std::vector<HeadlessFrame> frames_;
+    std::vector<Request> requests_;
     std::function<Idle(int64_t)> idle_;
     int wakeups_ = 0;  // waits that ended with an event or a deadline
     int waits_ = 0;    // calls of wait_event

@@ -34,7 +34,9 @@ HostStat hostfs_stat(const std::string& path) {
     hs.exists = true;
     hs.is_dir = S_ISDIR(st.st_mode);
     hs.is_regular = S_ISREG(st.st_mode);
-    hs.is_exec = S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    // Only a file with an execute bit can be one for us; access() then says
+    // whether the bit is ours (owner, group, ACLs, a noexec mount).
+    hs.is_exec = S_ISREG(st.st_mode) && (st.st_mode & 0111) && ::access(path.c_str(), X_OK) == 0;
     hs.size = (uint64_t)st.st_size;
     hs.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
     hs.inode = (uint64_t)st.st_ino;

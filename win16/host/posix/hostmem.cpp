@@ -1,7 +1,9 @@
 // hostmem.cpp — the host's available memory from /proc/meminfo (see hostmem.h).
 #include "host/posix/hostmem.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -46,9 +48,24 @@ int64_t hostmem_parse_meminfo(std::string_view meminfo) {
 }
 
 int64_t hostmem_available() {
-    std::string text;
-    if (!hostfs_read_file("/proc/meminfo", &text)) return -1;
-    return hostmem_parse_meminfo(text);
+    // Asked on every tick of a clock, and the kernel computes the file anew
+    // for each reading: it stays open, is read with one pread from its start,
+    // and a reading younger than a second answers again.
+    static int fd = -1;
+    static int64_t value = -1;
+    static int64_t read_at_ms = INT64_MIN / 2;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    int64_t now_ms = (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    if (value >= 0 && now_ms - read_at_ms < 1000) return value;
+    if (fd < 0) fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char buf[8192];
+    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    if (n <= 0) return -1;
+    value = hostmem_parse_meminfo(std::string_view(buf, (size_t)n));
+    read_at_ms = now_ms;
+    return value;
 }
 
 size_t hostmem_page_round(size_t bytes) {

@@ -7,8 +7,15 @@
 // time for the owner while other events queue up (the XDND drop reads its file
 // list the same way). Received text is untrusted: its size is capped and
 // characters without a CP932 form become '?'.
-// Does not implement: serving with INCR (texts beyond one request, about
-// 256 KB, are refused), PRIMARY, handing the text to a clipboard manager at exit.
+// Serving a text larger than one piece uses INCR as well: the requestor gets
+// an INCR property, then one piece each time it deletes the last, then an
+// empty piece. Each transfer is driven by the requestor's PropertyNotify
+// events from the event loop, never waited for; it serves the bytes it
+// started with, goes on after we lose the selection (as the requestor still
+// expects the rest), and ends when the requestor's window goes away or it
+// leaves a piece unread for transfer_stall_ms.
+// Does not implement: MULTIPLE, PRIMARY, handing the text to a clipboard
+// manager at exit.
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
@@ -25,6 +32,24 @@ namespace {
 
 // The most a selection may bring us; more is refused as a whole.
 constexpr size_t kSelectionMax = 4u << 20;
+
+// The largest property written in one piece. Where BIG-REQUESTS would let one
+// request carry megabytes, a piece still stays within the core protocol's
+// 256 KiB: one huge request holds up the server for every other client, and
+// requestors read a property with bounded requests of their own.
+constexpr size_t kPieceCap = 256u << 10;
+// Room left in a request for the ChangeProperty header.
+constexpr size_t kRequestMargin = 256;
+// Transfers served at once; a requestor beyond them is refused.
+constexpr size_t kMaxTransfers = 32;
+
+size_t piece_max(Display* dpy) {
+    long units = XExtendedMaxRequestSize(dpy);
+    if (units <= 0) units = XMaxRequestSize(dpy);
+    size_t bytes = (size_t)units * 4;
+    return std::min(bytes > 2 * kRequestMargin ? bytes - kRequestMargin : kRequestMargin,
+                    kPieceCap);
+}
 
 struct PropertyMatch {
     Window win;
@@ -170,7 +195,82 @@ bool X11Host::clipboard_get_text(std::string* text) {
     return false;
 }
 
+// Windows whose event mask is ours to set for a transfer: not the root, the
+// helper or a surface, whose masks the host needs as they are.
+static bool can_watch(X11Host* h, Window w) {
+    return w != h->root && w != h->helper && !h->find_window(w);
+}
+
+// Ends transfer i; the requestor's events are no longer wanted once none of
+// its transfers is left (alive: the window still exists, as far as we know).
+static void end_transfer(X11Host* h, size_t i, bool alive) {
+    Window w = h->transfers[i].requestor;
+    h->transfers.erase(h->transfers.begin() + (long)i);
+    if (!alive) return;
+    for (const X11Transfer& t : h->transfers)
+        if (t.requestor == w) return;
+    X11ErrorTrap trap(h->dpy);  // it may be gone by now
+    XSelectInput(h->dpy, w, NoEventMask);
+    trap.end();
+}
+
+// Gives up the transfers whose requestor stopped reading.
+static void expire_transfers(X11Host* h) {
+    if (h->transfers.empty()) return;
+    int64_t now = h->tick_ms();
+    for (size_t i = h->transfers.size(); i-- > 0;)
+        if (h->transfers[i].deadline_ms <= now) end_transfer(h, i, true);
+}
+
+// Puts a text into the requestor's property: whole when it fits one piece,
+// else as the start of a transfer (an INCR property holding the size). Runs
+// inside the caller's error trap; false when the text cannot be served.
+static bool put_text(X11Host* h, Window requestor, Atom prop, Atom type, std::string bytes) {
+    Display* dpy = h->dpy;
+    if (bytes.size() <= piece_max(dpy)) {
+        XChangeProperty(dpy, requestor, prop, type, 8, PropModeReplace,
+                        (const unsigned char*)bytes.data(), (int)bytes.size());
+        return true;
+    }
+    if (!can_watch(h, requestor)) return false;
+    // The same requestor asking again into the same property starts afresh.
+    for (size_t i = 0; i < h->transfers.size(); i++)
+        if (h->transfers[i].requestor == requestor && h->transfers[i].property == prop) {
+            h->transfers.erase(h->transfers.begin() + (long)i);
+            break;
+        }
+    if (h->transfers.size() >= kMaxTransfers) return false;
+    // Watch before replying, so the deletion that asks for the first piece
+    // cannot come unseen.
+    XSelectInput(dpy, requestor, PropertyChangeMask | StructureNotifyMask);
+    long size = (long)std::min<size_t>(bytes.size(), 0x7FFFFFFF);  // a lower bound
+    XChangeProperty(dpy, requestor, prop, h->atoms[kAtomIncr], 32, PropModeReplace,
+                    (unsigned char*)&size, 1);
+    X11Transfer t;
+    t.requestor = requestor;
+    t.property = prop;
+    t.type = type;
+    t.data = std::move(bytes);
+    t.deadline_ms = h->tick_ms() + h->transfer_stall_ms;
+    h->transfers.push_back(std::move(t));
+    return true;
+}
+
+// Writes the next piece of transfer i (the empty one that ends it after the last).
+static void send_piece(X11Host* h, size_t i) {
+    X11Transfer& t = h->transfers[i];
+    size_t n = std::min(piece_max(h->dpy), t.data.size() - t.sent);
+    X11ErrorTrap trap(h->dpy);  // the requestor may have gone
+    XChangeProperty(h->dpy, t.requestor, t.property, t.type, 8, PropModeReplace,
+                    (const unsigned char*)t.data.data() + t.sent, (int)n);
+    bool gone = trap.end() != 0;
+    t.sent += n;
+    t.deadline_ms = h->tick_ms() + h->transfer_stall_ms;
+    if (gone || n == 0) end_transfer(h, i, !gone);
+}
+
 void X11Host::on_selection_request(XSelectionRequestEvent* req) {
+    expire_transfers(this);
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
     reply.requestor = req->requestor;
@@ -180,7 +280,6 @@ void X11Host::on_selection_request(XSelectionRequestEvent* req) {
     reply.property = None;
     // Old clients name no property: the target stands in for it.
     Atom prop = req->property != None ? req->property : req->target;
-    size_t room = (size_t)std::max(XExtendedMaxRequestSize(dpy), XMaxRequestSize(dpy)) * 4 - 64;
     X11ErrorTrap trap(dpy);  // the requestor may be gone already
     if (clip_owned && req->selection == atoms[kAtomClipboard]) {
         if (req->target == atoms[kAtomTargets]) {
@@ -194,20 +293,39 @@ void X11Host::on_selection_request(XSelectionRequestEvent* req) {
             XChangeProperty(dpy, req->requestor, prop, XA_INTEGER, 32, PropModeReplace,
                             (unsigned char*)&t, 1);
             reply.property = prop;
-        } else if ((req->target == atoms[kAtomUtf8String] || req->target == atoms[kAtomText]) &&
-                   clip_utf8.size() < room) {
-            XChangeProperty(dpy, req->requestor, prop, atoms[kAtomUtf8String], 8, PropModeReplace,
-                            (const unsigned char*)clip_utf8.data(), (int)clip_utf8.size());
-            reply.property = prop;
-        } else if (req->target == XA_STRING && clip_utf8.size() < room) {
-            std::string latin1 = utf8_to_latin1(clip_utf8);
-            XChangeProperty(dpy, req->requestor, prop, XA_STRING, 8, PropModeReplace,
-                            (const unsigned char*)latin1.data(), (int)latin1.size());
-            reply.property = prop;
+        } else if (req->target == atoms[kAtomUtf8String] || req->target == atoms[kAtomText]) {
+            if (put_text(this, req->requestor, prop, atoms[kAtomUtf8String], clip_utf8))
+                reply.property = prop;
+        } else if (req->target == XA_STRING) {
+            if (put_text(this, req->requestor, prop, XA_STRING, utf8_to_latin1(clip_utf8)))
+                reply.property = prop;
         }
     }
     XSendEvent(dpy, req->requestor, False, NoEventMask, (XEvent*)&reply);
-    trap.end();
+    // A requestor that went away before its transfer began gets none.
+    int error = trap.end();
+    if (!error) return;
+    for (size_t i = 0; i < transfers.size(); i++)
+        if (transfers[i].requestor == req->requestor && transfers[i].property == prop) {
+            end_transfer(this, i, error != BadWindow);
+            break;
+        }
+}
+
+void X11Host::on_transfer_property(XPropertyEvent* pe) {
+    expire_transfers(this);
+    if (pe->state != PropertyDelete) return;
+    for (size_t i = 0; i < transfers.size(); i++) {
+        if (transfers[i].requestor == pe->window && transfers[i].property == pe->atom) {
+            send_piece(this, i);
+            return;
+        }
+    }
+}
+
+void X11Host::on_transfer_window_gone(Window w) {
+    for (size_t i = transfers.size(); i-- > 0;)
+        if (transfers[i].requestor == w) end_transfer(this, i, false);
 }
 
 void X11Host::on_selection_clear(XSelectionClearEvent* sc) {

@@ -2,14 +2,19 @@
 //
 // Implements: XDND versions 3 to 5 as a drop target on every surface that
 // accepts files (XdndAware); the drag is accepted while the source offers
-// text/uri-list, as a copy; on the drop the list is read, its local file URIs
+// text/uri-list (among the three types of XdndEnter or, for more, in the
+// source's XdndTypeList), as a copy, whatever action the source suggests or
+// when it suggests none; on the drop the list is read, its local file URIs
 // turned into DOS paths, and a kDropFiles reaches the layer with the drop
-// point (screen coordinates) and the files; the source is told the outcome.
+// point (screen coordinates) and the files; the source is told the outcome
+// (in XdndFinished from version 5; before it that message carries none).
+// Every reply names the window the source addressed, as XdndProxy needs.
 // The list comes from another program: it is size-capped, every entry is
 // checked, and entries that are not local files (or have no DOS form) are
 // left out; a drop with no usable file is refused.
-// Does not implement: being a drag source, XdndProxy, other actions than copy,
-// dropping text or other data types.
+// Does not implement: being a drag source, setting XdndProxy (our windows
+// take their drops themselves), other actions than copy, dropping text or
+// other data types.
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
@@ -118,18 +123,16 @@ static void send_to_source(X11Host* h, Window source, Atom type, long d1, long d
 
 static bool offers_uri_list(X11Host* h, XClientMessageEvent* cm) {
     Atom want = h->atoms[kAtomTextUriList];
-    if (!(cm->data.l[1] & 1)) {
-        for (int i = 2; i < 5; i++)
-            if ((Atom)cm->data.l[i] == want) return true;
-        return false;
-    }
-    // More than three types: the list is a property of the source window.
+    for (int i = 2; i < 5; i++)
+        if ((Atom)cm->data.l[i] == want) return true;
+    if (!(cm->data.l[1] & 1)) return false;
+    // More than three types: the whole list is a property of the source window.
     Atom type;
     int format;
     unsigned long n, after;
     unsigned char* data = nullptr;
     bool found = false;
-    X11ErrorTrap trap(h->dpy);
+    X11ErrorTrap trap(h->dpy, X11ErrorTrap::kRepliesOnly);
     if (XGetWindowProperty(h->dpy, (Window)cm->data.l[0], h->atoms[kAtomXdndTypeList], 0, 1024,
                            False, XA_ATOM, &type, &format, &n, &after, &data) == Success &&
         data && format == 32) {
@@ -157,8 +160,11 @@ static void on_drop(X11Host* h, XClientMessageEvent* cm) {
         }
     }
     bool ok = !dos.empty();
-    send_to_source(h, d.source, h->atoms[kAtomXdndFinished], ok ? 1 : 0,
-                   ok ? (long)h->atoms[kAtomXdndActionCopy] : 0, 0, 0);
+    // The outcome and the action performed came with version 5; before it
+    // those fields are reserved and must stay zero.
+    bool outcome = d.version >= 5;
+    send_to_source(h, d.source, h->atoms[kAtomXdndFinished], outcome && ok ? 1 : 0,
+                   outcome && ok ? (long)h->atoms[kAtomXdndActionCopy] : 0, 0, 0);
     if (ok) {
         HostEvent ev;
         ev.type = HostEventType::kDropFiles;
@@ -184,21 +190,27 @@ bool X11Host::dnd_client_message(XClientMessageEvent* cm) {
         drop = X11Drop{};
         if (!s || version < 3) return true;
         drop.source = source;
-        drop.target = s->win;
+        // The window the source addressed: every reply names it (a source
+        // talking through a proxy names the real target there).
+        drop.target = cm->window;
         drop.surface = s->id;
         drop.version = std::min(version, kXdndVersion);
         drop.has_uri_list = offers_uri_list(this, cm);
         return true;
     }
     // Messages of another drag than the one we know are ignored.
-    if (!s || source != drop.source || s->win != drop.target) return true;
+    if (!s || source != drop.source || cm->window != drop.target) return true;
     if (t == atoms[kAtomXdndPosition]) {
-        drop.x = (int)((unsigned long)cm->data.l[2] >> 16);
-        drop.y = (int)(cm->data.l[2] & 0xFFFF);
+        // Root coordinates, two signed 16-bit halves of one 32-bit word.
+        unsigned long xy = (unsigned long)cm->data.l[2] & 0xFFFFFFFFul;
+        drop.x = (int)(short)(xy >> 16);
+        drop.y = (int)(short)(xy & 0xFFFF);
         if (cm->data.l[3]) last_time = (Time)cm->data.l[3];
         drop.accepted = s->accept_files && drop.has_uri_list;
-        // Bit 1 asks for positions all over the window: the whole window
-        // accepts, so no rectangle is given.
+        // Files dropped on the bar are copied (opened, linked to), whatever
+        // action the source suggests in l[4], and when it names none, as some
+        // sources of versions 3 and 4 do. Bit 1 asks for positions all over
+        // the window: the whole window accepts, so no rectangle is given.
         send_to_source(this, source, atoms[kAtomXdndStatus], drop.accepted ? 3 : 2, 0, 0,
                        drop.accepted ? (long)atoms[kAtomXdndActionCopy] : 0);
     } else if (t == atoms[kAtomXdndLeave]) {

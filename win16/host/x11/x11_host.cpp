@@ -12,6 +12,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/cursorfont.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
@@ -147,6 +148,7 @@ void on_button(X11Host* h, XEvent* xe, bool down) {
     ev.x = be->x_root;
     ev.y = be->y_root;
     ev.button = kButtonMap[be->button];
+    h->pointer_seen(be->x_root, be->y_root);
     ev.modifiers = x11_modifiers(be->state);
     if (X11Surface* s = h->find_window(be->window)) ev.surface = s->id;
     h->push(std::move(ev));
@@ -157,7 +159,7 @@ void on_button_release(X11Host* h, XEvent* xe) { on_button(h, xe, false); }
 
 void on_motion(X11Host* h, XEvent* xe) {
     // Only the latest of a run of moves matters; drop the ones behind it.
-    while (XPending(h->dpy) > 0) {
+    while (XEventsQueued(h->dpy, QueuedAlready) > 0) {
         XEvent next;
         XPeekEvent(h->dpy, &next);
         if (next.type != MotionNotify) break;
@@ -165,6 +167,7 @@ void on_motion(X11Host* h, XEvent* xe) {
     }
     XMotionEvent* me = &xe->xmotion;
     h->last_time = me->time;
+    h->pointer_seen(me->x_root, me->y_root);
     HostEvent ev;
     ev.type = HostEventType::kPointerMove;
     ev.x = me->x_root;
@@ -182,9 +185,12 @@ void on_expose(X11Host* h, XEvent* xe) { h->on_expose(&xe->xexpose); }
 void on_map(X11Host* h, XEvent* xe) { h->on_map_state(xe->xmap.window, true); }
 void on_unmap(X11Host* h, XEvent* xe) { h->on_map_state(xe->xunmap.window, false); }
 void on_reparent(X11Host* h, XEvent* xe) { h->on_reparent(&xe->xreparent); }
+void on_configure(X11Host* h, XEvent* xe) { h->on_configure(&xe->xconfigure); }
 
 void on_property(X11Host* h, XEvent* xe) {
     if (xe->xproperty.time) h->last_time = xe->xproperty.time;
+    if (xe->xproperty.atom == h->atoms[kAtomWmState]) h->on_wm_state(&xe->xproperty);
+    h->on_transfer_property(&xe->xproperty);
 }
 
 void on_client_message(X11Host* h, XEvent* xe) {
@@ -214,6 +220,15 @@ void on_client_message(X11Host* h, XEvent* xe) {
     h->push(std::move(ev));
 }
 
+void on_crossing(X11Host* h, XEvent* xe) {
+    h->last_time = xe->xcrossing.time;
+    h->on_crossing(&xe->xcrossing);
+}
+void on_generic(X11Host* h, XEvent* xe) { h->on_generic(&xe->xcookie); }
+void on_destroy(X11Host* h, XEvent* xe) {
+    h->on_transfer_window_gone(xe->xdestroywindow.window);
+}
+
 void on_selection_request(X11Host* h, XEvent* xe) {
     h->on_selection_request(&xe->xselectionrequest);
 }
@@ -225,7 +240,7 @@ void on_mapping(X11Host*, XEvent* xe) {
 }
 
 // Indexed by the core X event type; a null entry is an event the host ignores
-// (configure notices, enter and leave, visibility, ...).
+// (visibility, gravity, ...).
 struct HandlerTable {
     XHandler at[LASTEvent] = {};
     constexpr HandlerTable() {
@@ -234,12 +249,17 @@ struct HandlerTable {
         at[ButtonPress] = on_button_press;
         at[ButtonRelease] = on_button_release;
         at[MotionNotify] = on_motion;
+        at[EnterNotify] = on_crossing;
+        at[LeaveNotify] = on_crossing;
+        at[GenericEvent] = on_generic;
+        at[DestroyNotify] = on_destroy;
         at[FocusIn] = on_focus_in;
         at[FocusOut] = on_focus_out;
         at[Expose] = on_expose;
         at[UnmapNotify] = on_unmap;
         at[MapNotify] = on_map;
         at[ReparentNotify] = on_reparent;
+        at[ConfigureNotify] = on_configure;
         at[PropertyNotify] = on_property;
         at[SelectionClear] = on_selection_clear;
         at[SelectionRequest] = on_selection_request;
@@ -253,7 +273,7 @@ constexpr HandlerTable kHandlers;
 
 // ---- error trap --------------------------------------------------------------
 
-X11ErrorTrap::X11ErrorTrap(Display* dpy) : dpy_(dpy) {
+X11ErrorTrap::X11ErrorTrap(Display* dpy, Mode mode) : dpy_(dpy), mode_(mode) {
     if (g_trap_depth++ == 0) g_trap_error = 0;
 }
 
@@ -262,7 +282,7 @@ X11ErrorTrap::~X11ErrorTrap() { end(); }
 int X11ErrorTrap::end() {
     if (ended_) return g_trap_error;
     ended_ = true;
-    XSync(dpy_, False);
+    if (mode_ == kSync) XSync(dpy_, False);
     int code = g_trap_error;
     if (--g_trap_depth == 0) g_trap_error = 0;
     return code;
@@ -282,9 +302,6 @@ bool X11Host::init(const char* display_name) {
     visual = DefaultVisual(dpy, screen);
     depth = DefaultDepth(dpy, screen);
     XInternAtoms(dpy, (char**)kAtomNames, kAtomCount, False, atoms);
-    // Held keys repeat as presses alone, as Windows sends them.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(dpy, True, &detectable);
 
     XSetWindowAttributes wa{};
     wa.event_mask = PropertyChangeMask;
@@ -332,14 +349,23 @@ X11Surface* X11Host::find_window(Window w) {
     return nullptr;
 }
 
+// How long one look for a window manager answers (wm_running).
+constexpr int64_t kWmCheckKeepMs = 200;
+
 bool X11Host::wm_running() {
     if (lost) return false;
+    // Asked in bursts (a window shown, activated and stacked at once), and
+    // each answer is two round trips: one answer serves a short while.
+    int64_t now = tick_ms();
+    if (wm_checked_ms >= 0 && now - wm_checked_ms < kWmCheckKeepMs) return wm_found;
+    wm_checked_ms = now;
+    wm_found = false;
     Atom type;
     int format;
     unsigned long n, after;
     unsigned char* data = nullptr;
     bool found = false;
-    X11ErrorTrap trap(dpy);
+    X11ErrorTrap trap(dpy, X11ErrorTrap::kRepliesOnly);
     if (XGetWindowProperty(dpy, root, atoms[kAtomNetSupportingWmCheck], 0, 1, False, XA_WINDOW,
                            &type, &format, &n, &after, &data) == Success &&
         data && n == 1 && format == 32) {
@@ -353,7 +379,8 @@ bool X11Host::wm_running() {
             found = (Window)((long*)data)[0] == child;
     }
     if (data) XFree(data);
-    return trap.end() == 0 && found;
+    wm_found = trap.end() == 0 && found;
+    return wm_found;
 }
 
 void X11Host::send_root_message(Window w, Atom type, long d0, long d1, long d2, long d3,
@@ -373,32 +400,66 @@ void X11Host::handle(XEvent* xe) {
     if (xe->type > 0 && xe->type < LASTEvent && kHandlers.at[xe->type]) kHandlers.at[xe->type](this, xe);
 }
 
+// Between two waits, a program asking for messages in a loop finds the
+// socket read at most this often (each look is a system call).
+constexpr int64_t kSocketCheckMs = 2;
+
+void X11Host::take_queued() {
+    while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
+        XEvent xe;
+        XNextEvent(dpy, &xe);
+        // The input method sees every event first and may keep it.
+        if (XFilterEvent(&xe, None)) continue;
+        handle(&xe);
+    }
+}
+
 // Takes every event the server has sent, waiting up to timeout_ms (negative:
 // without end) for the first one when none is there. False once the server is gone.
 bool X11Host::read_events(int timeout_ms) {
-    for (;;) {
-        if (lost) return false;
-        while (!lost && XPending(dpy) > 0) {
-            XEvent xe;
-            XNextEvent(dpy, &xe);
-            // The input method sees every event first and may keep it.
-            if (XFilterEvent(&xe, None)) continue;
-            handle(&xe);
-        }
-        if (lost) return false;
-        if (!pending.empty() || timeout_ms == 0) return true;
-        XFlush(dpy);
-        pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {g_sig_pipe[0], POLLIN, 0}};
-        int r = poll(fds, g_sig_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-        if (r == 0 || g_sig_seen) return true;
-        if (r < 0 && errno != EINTR) return true;
-        if (fds[0].revents & (POLLERR | POLLHUP)) {
-            // Let Xlib find out for itself, so its state matches ours.
-            XPending(dpy);
-            if (lost) return false;
-        }
-        timeout_ms = 0;  // whatever came, take it and return
+    take_queued();
+    if (lost) return false;
+    if (!pending.empty()) return true;
+    if (timeout_ms == 0) {
+        // A question between two waits: the socket was read a moment ago.
+        int64_t now = tick_ms();
+        if (now - last_read_ms < kSocketCheckMs) return true;
+        last_read_ms = now;
+        XEventsQueued(dpy, QueuedAfterFlush);
+        take_queued();
+        return !lost;
     }
+    if (shown_once && !start_finished) {
+        finish_start();
+        take_queued();
+        if (!pending.empty()) return !lost;
+    }
+    XFlush(dpy);
+    pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {g_sig_pipe[0], POLLIN, 0}};
+    int r = poll(fds, g_sig_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    last_read_ms = tick_ms();
+    if (r <= 0 || g_sig_seen) return !lost;
+    if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+        // Xlib reads (and finds a broken connection) for itself, so that its
+        // state matches ours.
+        XEventsQueued(dpy, QueuedAfterReading);
+        take_queued();
+    }
+    return !lost;
+}
+
+// The rest of the start, once the first picture is on the screen: raw
+// pointer motion, the pointer's arrow (a cursor theme costs files and round
+// trips) and held keys repeating as presses alone, as Windows sends them.
+void X11Host::finish_start() {
+    start_finished = true;
+    if (lost) return;
+    init_pointer();
+    if (randr_monitors) update_refresh();
+    if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
+    for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(dpy, True, &detectable);
 }
 
 bool X11Host::poll_event(HostEvent* ev) {

@@ -60,10 +60,34 @@ struct X11Surface {
     bool topmost = false;
     bool accept_files = false;
     XIC xic = nullptr;
+    // What the desktop does to the window is told apart from the answers to
+    // our own requests (x11_surface.cpp).
+    struct Asked {
+        unsigned long serial;  // of the request
+        int64_t time_ms;       // when it was made (tick_ms)
+        RECT vis;              // the geometry asked for, screen coordinates
+    };
+    std::vector<Asked> asked;        // configure requests not yet answered, oldest first
+    unsigned long asked_serial = 0;  // the latest configure request
+    Window parent = 0;               // the window manager's frame; 0 for the root
+    long wm_state = 0;               // WM_STATE as last read (0 withdrawn, 1 normal, 3 iconic)
+    bool iconify_asked = false;      // our iconify, not yet seen in WM_STATE
+    bool normal_asked = false;       // our map of an icon, not yet seen in WM_STATE
     // The host-side copy of the pixels, in the server's format.
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shm_used = false;
+};
+
+// A text being served in pieces (INCR) to one requestor: a copy of the bytes
+// as they were when it asked, so a new copy or a new owner leaves it intact.
+struct X11Transfer {
+    Window requestor = 0;
+    Atom property = 0;
+    Atom type = 0;            // UTF8_STRING or STRING
+    std::string data;
+    size_t sent = 0;          // bytes written so far
+    int64_t deadline_ms = 0;  // given up when the requestor has not read by then
 };
 
 // A drop in progress (XDND): one at a time, as the protocol has it.
@@ -122,6 +146,8 @@ public:
     bool lost = false;           // the connection to the server is gone
     bool terminate_reported = false;
     bool no_wm_at_start = false;
+    int64_t wm_checked_ms = -1;     // when wm_running last looked
+    bool wm_found = false;          // and what it found
     Time last_time = CurrentTime;   // the server time of the latest event
 
     std::vector<std::unique_ptr<X11Surface>> surfaces;
@@ -133,6 +159,12 @@ public:
     HostSurfaceId grab_popup = 0;  // a shown popup that holds the grab
 
     std::deque<HostEvent> pending;  // translated, not yet handed out
+    // The socket is read when poll() says so, and between waits at most
+    // every kSocketCheckMs (x11_host.cpp).
+    int64_t last_read_ms = -1;
+    // What the first picture does not need is set up once it has been shown.
+    bool shown_once = false;
+    bool start_finished = false;
 
     // Presenting.
     bool shm_available = false;
@@ -142,8 +174,17 @@ public:
 
     // Screen (RandR).
     bool randr_available = false;
+    bool randr_monitors = false;    // 1.5: the monitor list
     int randr_event_base = 0;
     int screen_cx = 0, screen_cy = 0;
+
+    // Pointer (x11_pointer.cpp): the last known position and what keeps it true.
+    int xi_opcode = -1;             // XInput 2.2's major opcode; -1 without it
+    bool raw_armed = false;         // raw motion selected on the root
+    bool pointer_inside = false;    // over one of ours: its events tell where
+    bool pointer_known = false;
+    int pointer_x = 0, pointer_y = 0;
+    int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
 
     // Keyboard and input method.
     XIM xim = nullptr;
@@ -153,6 +194,11 @@ public:
     bool clip_owned = false;
     std::string clip_utf8;
     std::string clip_cp932;
+    // Serving with INCR: the transfers running, one per requestor window and
+    // property, and how long a requestor may leave a piece unread (tests
+    // shorten it).
+    std::vector<X11Transfer> transfers;
+    int transfer_stall_ms = 5000;
 
     X11Drop drop;
 
@@ -161,6 +207,8 @@ public:
     X11Surface* find_window(Window w);
     void push(HostEvent ev) { pending.push_back(std::move(ev)); }
     bool read_events(int timeout_ms);   // false when the server is gone
+    void take_queued();                 // handles what Xlib has read already
+    void finish_start();
     void handle(XEvent* xe);
     bool wm_running();
     void send_root_message(Window w, Atom type, long d0, long d1, long d2, long d3, long d4);
@@ -177,6 +225,10 @@ public:
     void on_reparent(XReparentEvent* re);
     void on_focus(XFocusChangeEvent* fe, bool in);
     void on_root_message(XClientMessageEvent* cm);
+    void configure(X11Surface* s);  // moves the X window to s->vis, remembering the request
+    void on_configure(XConfigureEvent* ce);
+    void on_wm_state(XPropertyEvent* pe);
+    void report_desktop(HostEventType type, X11Surface* s);
 
     // x11_present.cpp
     void init_present();
@@ -185,6 +237,13 @@ public:
     bool ensure_image(X11Surface* s, int cx, int cy);
     void on_expose(XExposeEvent* xe);
     GC gc = nullptr;
+
+    // x11_pointer.cpp
+    void init_pointer();
+    void arm_raw_motion(bool on);
+    void pointer_seen(int x, int y);
+    void on_crossing(XCrossingEvent* ce);
+    void on_generic(XGenericEventCookie* cookie);
 
     // x11_keyboard.cpp
     void open_im();
@@ -199,6 +258,10 @@ public:
     // x11_clipboard.cpp
     void on_selection_request(XSelectionRequestEvent* req);
     void on_selection_clear(XSelectionClearEvent* sc);
+    // PropertyNotify on any window: a requestor that deleted a piece gets
+    // the next one. DestroyNotify of a requestor ends its transfers.
+    void on_transfer_property(XPropertyEvent* pe);
+    void on_transfer_window_gone(Window w);
     // Reads a selection into bytes (following INCR), waiting up to timeout_ms
     // for the owner while other events queue up. False when there is none.
     bool read_selection(Atom selection, Atom target, Time time, int timeout_ms,
@@ -206,7 +269,8 @@ public:
 
     // x11_screen.cpp
     void init_screen();
-    void update_screen_size();
+    void update_screen_size(bool quick);   // quick: without the refresh rate
+    void update_refresh();
     bool screen_event(XEvent* xe);
 };
 
@@ -227,11 +291,15 @@ WORD x11_keysym_to_vk(KeySym sym);
 // instead of reporting it. end() syncs and returns the first error code, or 0.
 class X11ErrorTrap {
 public:
-    explicit X11ErrorTrap(Display* dpy);
+    // kRepliesOnly: every trapped request has a reply, so its error has
+    // arrived when the call returns and end() needs no round trip of its own.
+    enum Mode { kSync, kRepliesOnly };
+    explicit X11ErrorTrap(Display* dpy, Mode mode = kSync);
     ~X11ErrorTrap();
     int end();
 private:
     Display* dpy_;
+    Mode mode_;
     bool ended_ = false;
 };
 

@@ -65,24 +65,45 @@ bool same_format(const XImage* im) {
            im->blue_mask == 0xFF && (im->byte_order == LSBFirst) == host_lsb;
 }
 
-void copy_rows(XImage* im, const Surface& px, int x, int y, int cx, int cy) {
+// Copies an area of the surface into the image and returns the part whose
+// pixels changed (empty when none did): a clock repainted with the same
+// minute, or a button drawn as it already was, costs no transfer.
+RECT copy_rows(XImage* im, const Surface& px, int x, int y, int cx, int cy) {
+    RECT changed{(int16_t)(x + cx), (int16_t)(y + cy), (int16_t)x, (int16_t)y};
+    auto grow = [&](int left, int top, int right, int bottom) {
+        changed.left = (int16_t)std::min<int>(changed.left, left);
+        changed.top = (int16_t)std::min<int>(changed.top, top);
+        changed.right = (int16_t)std::max<int>(changed.right, right);
+        changed.bottom = (int16_t)std::max<int>(changed.bottom, bottom);
+    };
     if (same_format(im)) {
         for (int row = y; row < y + cy; row++) {
-            memcpy(im->data + (size_t)row * im->bytes_per_line + (size_t)x * 4,
-                   &px.pixels[(size_t)row * px.width + x], (size_t)cx * 4);
+            uint32_t* dst = (uint32_t*)(im->data + (size_t)row * im->bytes_per_line) + x;
+            const uint32_t* src = &px.pixels[(size_t)row * px.width + x];
+            if (!memcmp(dst, src, (size_t)cx * 4)) continue;
+            int first = 0, last = cx - 1;
+            while (dst[first] == src[first]) first++;
+            while (dst[last] == src[last]) last--;
+            memcpy(dst + first, src + first, (size_t)(last - first + 1) * 4);
+            grow(x + first, row, x + last + 1, row + 1);
         }
-        return;
-    }
-    Channel r = channel_of(im->red_mask), g = channel_of(im->green_mask),
-            b = channel_of(im->blue_mask);
-    for (int row = y; row < y + cy; row++) {
-        const uint32_t* src = &px.pixels[(size_t)row * px.width];
-        for (int col = x; col < x + cx; col++) {
-            uint32_t p = src[col];
-            XPutPixel(im, col, row,
-                      place((p >> 16) & 0xFF, r) | place((p >> 8) & 0xFF, g) | place(p & 0xFF, b));
+    } else {
+        Channel r = channel_of(im->red_mask), g = channel_of(im->green_mask),
+                b = channel_of(im->blue_mask);
+        for (int row = y; row < y + cy; row++) {
+            const uint32_t* src = &px.pixels[(size_t)row * px.width];
+            for (int col = x; col < x + cx; col++) {
+                uint32_t p = src[col];
+                unsigned long v = place((p >> 16) & 0xFF, r) | place((p >> 8) & 0xFF, g) |
+                                  place(p & 0xFF, b);
+                if (XGetPixel(im, col, row) == v) continue;
+                XPutPixel(im, col, row, v);
+                grow(col, row, col + 1, row + 1);
+            }
         }
     }
+    if (changed.right <= changed.left) changed = RECT{};
+    return changed;
 }
 
 void sleep_ms(int64_t ms) {
@@ -181,8 +202,12 @@ void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty
     if (right <= x || bottom <= y) return;
     // No waiting for an earlier put to finish reading the segment: at worst
     // it shows some of the new pixels early, and the put below shows them all.
-    copy_rows(s->image, pixels, x, y, right - x, bottom - y);
-    put_area(s, x, y, right - x, bottom - y);
+    RECT changed = copy_rows(s->image, pixels, x, y, right - x, bottom - y);
+    // A new copy is shown whole, black parts included.
+    if (fresh) changed = RECT{0, 0, (int16_t)pixels.width, (int16_t)pixels.height};
+    if (changed.right <= changed.left) return;
+    put_area(s, changed.left, changed.top, changed.right - changed.left,
+             changed.bottom - changed.top);
 }
 
 void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
@@ -200,6 +225,7 @@ void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
         XPutImage(dpy, s->win, gc, s->image, x, y, x - ox, y - oy, right - x, bottom - y);
     }
     presented_since_frame = true;
+    shown_once = true;
 }
 
 void X11Host::on_expose(XExposeEvent* xe) {

@@ -1,11 +1,12 @@
 // x11_screen.cpp — the screen: the primary monitor's size and refresh rate, from RandR.
 //
-// Implements: the screen as the primary monitor (RandR 1.3: the primary
-// output's CRTC, else the first lit CRTC, else the whole X screen); a change
-// of resolution or of monitors noticed from RandR's events and reported as
-// kScreenChanged, and taken into account at once by screen_size (it looks
-// for such events that have arrived but not been read); the refresh rate of
-// that monitor as the pacing of frames (60 Hz when the server tells none).
+// Implements: the screen as the primary monitor (RandR 1.5's monitor list in
+// one round trip at start; RandR 1.3: the primary output's CRTC, else the
+// first lit CRTC; else the whole X screen); a change of resolution or of
+// monitors noticed from RandR's events and reported as kScreenChanged, and
+// taken into account at once by screen_size (it reads events that have
+// arrived); the refresh rate of that monitor as the pacing of frames (60 Hz
+// when the server tells none), looked up once the first picture is shown.
 // Does not implement: several monitors as several screens (the layer has one
 // screen, as Windows 3.1 had), rotation of the picture.
 #include "host/x11/x11_host.h"
@@ -62,26 +63,58 @@ bool primary_monitor(Display* dpy, Window root, Monitor* out) {
     return found;
 }
 
+// RandR 1.5: the primary monitor, else the first; no refresh rate.
+bool listed_monitor(Display* dpy, Window root, Monitor* out) {
+    int n = 0;
+    XRRMonitorInfo* mons = XRRGetMonitors(dpy, root, True, &n);
+    if (!mons) return false;
+    int pick = n > 0 ? 0 : -1;
+    for (int i = 0; i < n; i++)
+        if (mons[i].primary) pick = i;
+    if (pick >= 0 && mons[pick].width > 0 && mons[pick].height > 0) {
+        out->cx = mons[pick].width;
+        out->cy = mons[pick].height;
+    } else {
+        pick = -1;
+    }
+    XRRFreeMonitors(mons);
+    return pick >= 0;
+}
+
 }  // namespace
 
 void X11Host::init_screen() {
     int error_base = 0, major = 0, minor = 0;
     randr_available = XRRQueryExtension(dpy, &randr_event_base, &error_base) &&
                       XRRQueryVersion(dpy, &major, &minor) && (major > 1 || minor >= 3);
+    randr_monitors = randr_available && (major > 1 || minor >= 5);
     if (randr_available)
         XRRSelectInput(dpy, root,
                        RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    update_screen_size();
+    update_screen_size(randr_monitors);
 }
 
-void X11Host::update_screen_size() {
+void X11Host::update_screen_size(bool quick) {
     Monitor m;
-    if (!randr_available || !primary_monitor(dpy, root, &m)) {
+    bool found = false;
+    if (randr_available) {
+        found = quick ? listed_monitor(dpy, root, &m) : false;
+        if (!found) found = primary_monitor(dpy, root, &m);
+    }
+    if (!found) {
         m.cx = DisplayWidth(dpy, screen);
         m.cy = DisplayHeight(dpy, screen);
     }
     screen_cx = m.cx;
     screen_cy = m.cy;
+    if (quick && found) return;  // the refresh rate comes with update_refresh
+    double hz = m.hz >= 20 && m.hz <= 500 ? m.hz : 60.0;
+    frame_interval_ms = std::max(2, (int)(1000.0 / hz + 0.5));
+}
+
+void X11Host::update_refresh() {
+    Monitor m;
+    if (lost || !randr_available || !primary_monitor(dpy, root, &m)) return;
     double hz = m.hz >= 20 && m.hz <= 500 ? m.hz : 60.0;
     frame_interval_ms = std::max(2, (int)(1000.0 / hz + 0.5));
 }
@@ -92,7 +125,7 @@ bool X11Host::screen_event(XEvent* xe) {
     if (t != RRScreenChangeNotify && t != RRNotify) return false;
     XRRUpdateConfiguration(xe);
     int cx = screen_cx, cy = screen_cy;
-    update_screen_size();
+    update_screen_size(false);
     if (cx != screen_cx || cy != screen_cy) {
         for (auto& s : surfaces) place(s.get());
         HostEvent ev;
@@ -104,12 +137,7 @@ bool X11Host::screen_event(XEvent* xe) {
 
 void X11Host::screen_size(int* cx, int* cy) {
     // A change that has reached us but not been read yet counts already.
-    if (randr_available && !lost) {
-        XEvent xe;
-        while (XCheckTypedEvent(dpy, randr_event_base + RRScreenChangeNotify, &xe) ||
-               XCheckTypedEvent(dpy, randr_event_base + RRNotify, &xe))
-            screen_event(&xe);
-    }
+    if (randr_available && !lost) read_events(0);
     *cx = screen_cx;
     *cy = screen_cy;
 }

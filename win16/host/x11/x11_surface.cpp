@@ -13,13 +13,15 @@
 // override-redirect and holding the pointer and keyboard while shown;
 // activation through _NET_ACTIVE_WINDOW or, with no window manager, the input
 // focus; focus changes reported as kActivate and kDeactivate.
-// Does not implement: reporting a move, resize or minimise done by the desktop
-// (the layer has no event for it and its windows carry no frame to drag),
-// window icons (_NET_WM_ICON), more than one screen.
+// What the desktop does itself is reported: minimising and restoring as
+// WM_STATE turns iconic or normal while the layer wanted otherwise, a move or
+// resize as a configure notice of a managed window that answers none of our
+// own requests.
+// Does not implement: window icons (_NET_WM_ICON), more than one screen, and
+// minimising without a window manager (a pager's WM_CHANGE_STATE goes unheard).
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
-#include <X11/cursorfont.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,7 +151,7 @@ void X11Host::set_titles(X11Surface* s) {
 }
 
 void X11Host::set_net_state(X11Surface* s, Atom state, bool on) {
-    if (s->mapped && !no_wm_at_start) {
+    if ((s->mapped || s->wm_state == IconicState) && !no_wm_at_start) {
         // A mapped window's state belongs to the window manager: ask it.
         send_root_message(s->win, atoms[kAtomNetWmState], on ? 1 : 0, (long)state, 0, 1, 0);
         return;
@@ -169,7 +171,6 @@ HostSurfaceId X11Host::surface_create(const HostSurfaceInfo& info) {
     s->rect = info.rect;
     s->topmost = info.topmost;
     s->vis = rect_of(0, 0, 1, 1);
-    if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
 
     XSetWindowAttributes wa{};
     // No background: the window shows the host's copy of the pixels, and
@@ -179,13 +180,14 @@ HostSurfaceId X11Host::surface_create(const HostSurfaceInfo& info) {
     wa.bit_gravity = NorthWestGravity;
     wa.override_redirect = info.popup ? True : False;
     wa.save_under = info.popup ? True : False;
+    // Until the arrow exists (finish_start) the window shows its parent's cursor.
     wa.cursor = arrow;
     wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                    KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
-                    PropertyChangeMask;
+                    EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                    FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
     s->win = XCreateWindow(dpy, root, 0, 0, 1, 1, 0, depth, InputOutput, visual,
                            CWBackPixmap | CWBorderPixel | CWBitGravity | CWOverrideRedirect |
-                               CWSaveUnder | CWCursor | CWEventMask,
+                               CWSaveUnder | (arrow ? CWCursor : 0) | CWEventMask,
                            &wa);
     if (!s->win) return 0;
     set_identity(this, s.get());
@@ -247,6 +249,7 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
         if (no_wm_at_start && !wm_running()) {
             unmap_window(s);
         } else if (was == HostShow::kShown && !s->away) {
+            s->iconify_asked = true;
             XIconifyWindow(dpy, s->win, screen);
         } else {
             set_wm_hints(this, s, IconicState);
@@ -255,6 +258,7 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
         return;
     }
     set_wm_hints(this, s, NormalState);
+    if (was == HostShow::kIconic && s->wm_state == IconicState && !s->away) s->normal_asked = true;
     map_window(s);
     // A popup takes the pointer and the keyboard while it is up, so a click
     // anywhere reaches the menu loop, which closes the menu.
@@ -331,7 +335,7 @@ void X11Host::place(X11Surface* s) {
     s->away = false;
     if (!same_size || moved || was_away || switching) {
         set_size_hints(this, s);
-        XMoveResizeWindow(dpy, s->win, vis.left, vis.top, width_of(vis), height_of(vis));
+        configure(s);
     }
     if (was_away || switching) {
         if (s->show == HostShow::kShown) map_window(s);
@@ -404,17 +408,6 @@ void X11Host::release_grab_if(HostSurfaceId id) {
         XUngrabPointer(dpy, CurrentTime);
 }
 
-bool X11Host::pointer_position(int* x, int* y) {
-    if (lost) return false;
-    Window r, child;
-    int rx, ry, wx, wy;
-    unsigned mask;
-    if (!XQueryPointer(dpy, root, &r, &child, &rx, &ry, &wx, &wy, &mask)) return false;
-    *x = rx;
-    *y = ry;
-    return true;
-}
-
 void X11Host::surface_activate(HostSurfaceId id) {
     X11Surface* s = find(id);
     if (!s || lost || s->info.popup || s->show != HostShow::kShown) return;
@@ -447,8 +440,7 @@ void X11Host::on_map_state(Window w, bool mapped) {
     if (!s->info.popup && !s->unmanaged) {
         // Some window managers place a new window where they like; put it
         // back where the program asked.
-        XMoveResizeWindow(dpy, s->win, s->vis.left, s->vis.top, width_of(s->vis),
-                          height_of(s->vis));
+        configure(s);
     }
     put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
 }
@@ -457,8 +449,10 @@ void X11Host::on_reparent(XReparentEvent* re) {
     // The window manager let go of a window that became unmanaged: it put
     // it on the root where its frame was, not where it belongs.
     X11Surface* s = find_window(re->window);
-    if (!s || !s->unmanaged || re->parent != root) return;
-    XMoveResizeWindow(dpy, s->win, s->vis.left, s->vis.top, width_of(s->vis), height_of(s->vis));
+    if (!s) return;
+    s->parent = re->parent == root ? 0 : re->parent;
+    if (!s->unmanaged || re->parent != root) return;
+    configure(s);
     if (s->show == HostShow::kShown && !s->away) map_window(s);
 }
 
@@ -506,6 +500,133 @@ void X11Host::on_root_message(XClientMessageEvent* cm) {
         push(std::move(ev));
     } else if (cm->message_type == atoms[kAtomNetActiveWindow]) {
         surface_activate(s->id);
+    }
+}
+
+// ---- what the desktop does ----------------------------------------------------
+
+namespace {
+
+// Requests remembered per window, enough for a slide whose every step is
+// still with the window manager; one never answered is forgotten in time, so
+// that a later move of the desktop's to the same place is not taken for it.
+constexpr size_t kMaxAsked = 256;
+constexpr int64_t kAskedForgetMs = 5000;
+
+bool same_size(const RECT& a, const RECT& b) {
+    return width_of(a) == width_of(b) && height_of(a) == height_of(b);
+}
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void X11Host::configure(X11Surface* s) {
+    int64_t now = tick_ms();
+    auto stale = std::find_if(s->asked.begin(), s->asked.end(), [now](const X11Surface::Asked& a) {
+        return now - a.time_ms < kAskedForgetMs;
+    });
+    s->asked.erase(s->asked.begin(), stale);
+    if (s->asked.size() >= kMaxAsked) s->asked.erase(s->asked.begin());
+    s->asked_serial = NextRequest(dpy);
+    s->asked.push_back(X11Surface::Asked{s->asked_serial, now, s->vis});
+    XMoveResizeWindow(dpy, s->win, s->vis.left, s->vis.top, width_of(s->vis), height_of(s->vis));
+}
+
+void X11Host::report_desktop(HostEventType type, X11Surface* s) {
+    // A drag reports many places: only the latest one still waiting counts.
+    if (type == HostEventType::kDesktopMoved) {
+        auto same = [&](const HostEvent& e) { return e.type == type && e.surface == s->id; };
+        pending.erase(std::remove_if(pending.begin(), pending.end(), same), pending.end());
+    }
+    HostEvent ev;
+    ev.type = type;
+    ev.surface = s->id;
+    ev.area = s->rect;
+    push(std::move(ev));
+}
+
+// Configure notices come as answers to our own requests (possibly changed by
+// the window manager, several in flight during a slide) and as moves of the
+// desktop's. Synthetic ones from the window manager carry root coordinates;
+// real ones inside a frame are relative to it, and only their size is read
+// without asking the server.
+void X11Host::on_configure(XConfigureEvent* ce) {
+    X11Surface* s = find_window(ce->window);
+    // Without a window manager the root's notices repeat the window's own.
+    if (!s || ce->event != ce->window) return;
+    bool on_root = ce->send_event || !s->parent;
+    RECT got = rect_of(ce->x, ce->y, ce->width, ce->height);
+    for (size_t i = 0; on_root && i < s->asked.size(); i++) {
+        if (!same_rect(s->asked[i].vis, got)) continue;
+        s->asked.erase(s->asked.begin(), s->asked.begin() + (long)i + 1);
+        return;
+    }
+    // Older than our latest request, which puts the window elsewhere anyway.
+    if ((long)(ce->serial - s->asked_serial) < 0) return;
+    if (s->info.popup || s->unmanaged || ce->override_redirect || !s->mapped || s->away ||
+        s->show != HostShow::kShown)
+        return;
+    if (!on_root) {
+        if (same_size(got, s->vis)) return;
+        for (const X11Surface::Asked& a : s->asked)
+            if (same_size(a.vis, got)) return;
+        // Resized by the desktop inside its frame: where is it on the screen?
+        int x = 0, y = 0;
+        Window child;
+        if (!XTranslateCoordinates(dpy, s->win, root, 0, 0, &x, &y, &child)) return;
+        got = rect_of(x, y, ce->width, ce->height);
+    }
+    if (same_rect(got, s->vis)) return;
+    // The parts of the window off the screen go with the visible part.
+    RECT r;
+    r.left = (short)(got.left - (s->vis.left - s->rect.left));
+    r.top = (short)(got.top - (s->vis.top - s->rect.top));
+    r.right = (short)(got.right + (s->rect.right - s->vis.right));
+    r.bottom = (short)(got.bottom + (s->rect.bottom - s->vis.bottom));
+    s->vis = got;
+    s->rect = r;
+    place(s);  // shows what came onto the screen with the move
+    report_desktop(HostEventType::kDesktopMoved, s);
+}
+
+void X11Host::on_wm_state(XPropertyEvent* pe) {
+    X11Surface* s = find_window(pe->window);
+    if (!s || s->info.popup) return;
+    long state = WithdrawnState;
+    if (pe->state == PropertyNewValue) {
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char* data = nullptr;
+        X11ErrorTrap trap(dpy, X11ErrorTrap::kRepliesOnly);
+        if (XGetWindowProperty(dpy, s->win, atoms[kAtomWmState], 0, 2, False, atoms[kAtomWmState],
+                               &type, &format, &n, &after, &data) == Success &&
+            data && format == 32 && n >= 1)
+            state = ((long*)data)[0];
+        if (data) XFree(data);
+        trap.end();
+    }
+    s->wm_state = state;
+    if (state == IconicState) {
+        if (s->iconify_asked) {
+            s->iconify_asked = false;
+        } else if (s->show == HostShow::kShown) {
+            s->show = HostShow::kIconic;
+            release_grab_if(s->id);
+            report_desktop(HostEventType::kDesktopMinimized, s);
+        }
+    } else if (state == NormalState) {
+        if (s->normal_asked) {
+            s->normal_asked = false;
+        } else if (s->show == HostShow::kIconic) {
+            s->show = HostShow::kShown;
+            report_desktop(HostEventType::kDesktopRestored, s);
+        }
+    } else {
+        s->iconify_asked = s->normal_asked = false;
     }
 }
 

@@ -1,0 +1,238 @@
+// x11_desktop_test.cpp — what the desktop does to a window reaches USER: under
+// openbox on a private Xvfb, minimising and activating a window from outside
+// (xdotool, as a taskbar does) and moving or resizing it, while the layer's
+// own moves (off the screen included) are never taken for the desktop's.
+// Skipped when Xvfb, openbox or xdotool is not installed.
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break its names.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/x11/x11_host.h"
+#include "user/queue.h"
+#include "win16/gdi.h"
+#include "win16/user.h"
+#include "x11_env.h"
+
+using namespace w16;
+
+namespace {
+
+constexpr int kScreenCx = 1024;
+constexpr int kScreenCy = 768;
+
+struct Logged {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    RECT rect;  // the window rectangle when the message came
+};
+std::vector<Logged>* g_log = nullptr;
+
+LRESULT CALLBACK logging_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (g_log && (msg == WM_SIZE || msg == WM_MOVE)) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        g_log->push_back(Logged{msg, wp, lp, r});
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+bool same(const RECT& a, int x, int y, int cx, int cy) {
+    return a.left == x && a.top == y && a.right == x + cx && a.bottom == y + cy;
+}
+
+std::string text_of(const RECT& r) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "(%d,%d)-(%d,%d)", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+class X11DesktopState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* p : {"Xvfb", "openbox", "xdotool"})
+            if (!x11test::have_program(p)) GTEST_SKIP() << p << " is not installed";
+        static std::string drive_c = [] {
+            char tmpl[] = "/tmp/qv-x11-drive-XXXXXX";
+            return std::string(mkdtemp(tmpl));
+        }();
+        setenv("QV_DRIVE_C", drive_c.c_str(), 1);
+        ASSERT_TRUE(server.start(kScreenCx, kScreenCy, true));
+        host = std::make_unique<X11Host>();
+        ASSERT_TRUE(host->init(server.display().c_str()));
+        probe = std::make_unique<x11test::Probe>(server.display());
+        ASSERT_NE(probe->dpy(), nullptr);
+        host_install(host.get());
+        user_start();
+        g_log = &log;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = logging_proc;
+        wc.hInstance = kInstance;
+        wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+        wc.lpszClassName = "QVDESK";
+        ASSERT_NE(0, RegisterClass(&wc));
+        hwnd = CreateWindow("QVDESK", "Desk", WS_POPUP | WS_VISIBLE, 100, 100, 200, 40, 0, 0, kInstance,
+                            nullptr);
+        ASSERT_NE(0, hwnd);
+        ASSERT_TRUE(pump_until([&] { return (xwin = probe->find("Desk", "QVDESK")) != 0 && viewable(); }))
+            << server.output("xwininfo -root -tree");
+        // openbox manages it once it is framed; let its first notices pass.
+        pump_until([] { return false; }, 200);
+        log.clear();
+    }
+
+    void TearDown() override {
+        g_log = nullptr;
+        if (host) {
+            user_stop();
+            host_install(nullptr);
+        }
+        probe.reset();
+        host.reset();
+        server.stop();
+    }
+
+    // Runs the message loop until pred holds or timeout_ms passes; a timer
+    // wakes the loop to look.
+    bool pump_until(const std::function<bool()>& pred, int timeout_ms = 3000) {
+        SetTimer(hwnd, 1, 5, nullptr);
+        int64_t end = host->tick_ms() + timeout_ms;
+        bool ok = false;
+        MSG msg;
+        while (!(ok = pred()) && host->tick_ms() < end && GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+        if (hwnd) KillTimer(hwnd, 1);
+        return ok;
+    }
+
+    bool viewable() {
+        XWindowAttributes wa;
+        return xwin && XGetWindowAttributes(probe->dpy(), xwin, &wa) && wa.map_state == IsViewable;
+    }
+
+    RECT rect() const {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+
+    std::vector<Logged> of(UINT msg) const {
+        std::vector<Logged> out;
+        for (const Logged& l : log)
+            if (l.msg == msg) out.push_back(l);
+        return out;
+    }
+
+    std::string xdotool(const std::string& what) {
+        return "xdotool " + what + " " + std::to_string(xwin);
+    }
+
+    static constexpr HINSTANCE kInstance = 0x0100;
+    x11test::XServer server;
+    std::unique_ptr<X11Host> host;
+    std::unique_ptr<x11test::Probe> probe;
+    std::vector<Logged> log;
+    HWND hwnd = 0;
+    Window xwin = 0;
+};
+
+TEST_F(X11DesktopState, MinimizedFromTheDesktopIsIconicAndActivatingRestoresIt) {
+    ASSERT_EQ(0, server.run(xdotool("windowminimize")));
+    ASSERT_TRUE(pump_until([&] { return IsIconic(hwnd); })) << "never iconic";
+    ASSERT_EQ(1u, of(WM_SIZE).size());
+    EXPECT_EQ(SIZE_MINIMIZED, of(WM_SIZE)[0].wp);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    // It stays an icon: nothing asked the window manager to show it again.
+    pump_until([] { return false; }, 300);
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_FALSE(viewable());
+    log.clear();
+
+    ASSERT_EQ(0, server.run(xdotool("windowactivate")));
+    ASSERT_TRUE(pump_until([&] { return !IsIconic(hwnd); })) << "never restored";
+    EXPECT_TRUE(same(rect(), 100, 100, 200, 40)) << text_of(rect());
+    ASSERT_EQ(1u, of(WM_SIZE).size());
+    EXPECT_EQ(SIZE_RESTORED, of(WM_SIZE)[0].wp);
+    EXPECT_EQ(MAKELPARAM(200, 40), of(WM_SIZE)[0].lp);
+    ASSERT_EQ(1u, of(WM_MOVE).size());
+    EXPECT_EQ(MAKELPARAM(100, 100), of(WM_MOVE)[0].lp);
+    int x = 0, y = 0, cx = 0, cy = 0;
+    EXPECT_TRUE(pump_until([&] {
+        return viewable() && probe->geometry(xwin, &x, &y, &cx, &cy) && x == 100 && y == 100 && cx == 200 &&
+               cy == 40;
+    })) << x << "," << y << " " << cx << "x" << cy;
+    EXPECT_TRUE(pump_until([&] { return GetActiveWindow() == hwnd; })) << "the desktop's activation";
+
+    // The program's own minimise and restore are no news to it.
+    log.clear();
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(pump_until([&] { return !viewable(); }));
+    OpenIcon(hwnd);
+    ASSERT_TRUE(pump_until([&] { return viewable(); }));
+    pump_until([] { return false; }, 300);
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_EQ(2u, of(WM_SIZE).size()) << "only the program's own";
+}
+
+TEST_F(X11DesktopState, MovedAndResizedByTheDesktopUserSeesTheNewRectangle) {
+    ASSERT_EQ(0, server.run(xdotool("windowmove") + " 300 250"));
+    ASSERT_TRUE(pump_until([&] { return same(rect(), 300, 250, 200, 40); })) << text_of(rect());
+    ASSERT_FALSE(of(WM_MOVE).empty());
+    Logged move = of(WM_MOVE).back();
+    EXPECT_EQ(MAKELPARAM(300, 250), move.lp);
+    EXPECT_TRUE(same(move.rect, 300, 250, 200, 40)) << "WM_MOVE comes after the change";
+    EXPECT_TRUE(of(WM_SIZE).empty());
+    log.clear();
+
+    ASSERT_EQ(0, server.run(xdotool("windowsize") + " 260 50"));
+    ASSERT_TRUE(pump_until([&] { return same(rect(), 300, 250, 260, 50); })) << text_of(rect());
+    ASSERT_FALSE(of(WM_SIZE).empty());
+    EXPECT_EQ(MAKELPARAM(260, 50), of(WM_SIZE).back().lp);
+    EXPECT_TRUE(of(WM_MOVE).empty()) << text_of(of(WM_MOVE).back().rect);
+    // The grown window is painted and shown at its place.
+    EXPECT_TRUE(pump_until([&] { return probe->pixel(300 + 250, 250 + 45) == 0xC0C0C0u; }));
+}
+
+TEST_F(X11DesktopState, TheLayersOwnMovesAreNotTakenForTheDesktops) {
+    struct Place {
+        int x, y;
+        const char* what;
+    };
+    const Place places[] = {
+        {400, 300, "on the screen"},
+        {400, kScreenCy - 10, "partly below the screen"},
+        {-150, 300, "partly left of it"},
+        {400, kScreenCy - 2, "a thin strip"},
+        {400, kScreenCy + 50, "wholly off it"},
+        {400, kScreenCy - 20, "back, partly"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        log.clear();
+        MoveWindow(hwnd, p.x, p.y, 200, 40, TRUE);
+        ASSERT_EQ(1u, of(WM_MOVE).size());
+        pump_until([] { return false; }, 300);
+        EXPECT_EQ(1u, of(WM_MOVE).size()) << "moved again to " << text_of(of(WM_MOVE).back().rect);
+        EXPECT_TRUE(same(rect(), p.x, p.y, 200, 40)) << text_of(rect());
+    }
+    // A slide: many requests in flight at once.
+    log.clear();
+    for (int y = kScreenCy - 20; y >= 200; y -= 7) {
+        MoveWindow(hwnd, 400, y, 200, 40, TRUE);
+        UpdateWindow(hwnd);
+    }
+    size_t own = of(WM_MOVE).size();
+    pump_until([] { return false; }, 500);
+    EXPECT_EQ(own, of(WM_MOVE).size()) << "moved again to " << text_of(of(WM_MOVE).back().rect);
+    EXPECT_EQ(kScreenCy - 20 - ((kScreenCy - 20 - 200) / 7) * 7, rect().top);
+}
+
+}  // namespace

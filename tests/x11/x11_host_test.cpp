@@ -498,6 +498,36 @@ TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
     }
 }
 
+TEST_F(X11Bare, APagersMinimiseAndActivateAreCarriedOutWithoutAWindowManager) {
+    HostSurfaceId id = show_bar(rect_of(50, 60, 200, 40), 0x336699);
+    Display* d = probe->dpy();
+    auto map_state = [&] {
+        XWindowAttributes wa{};
+        XGetWindowAttributes(d, bar, &wa);
+        return wa.map_state;
+    };
+    probe->send_message(probe->root(), bar, "WM_CHANGE_STATE", IconicState);
+    HostEvent ev;
+    ASSERT_TRUE(wait_type(HostEventType::kDesktopMinimized, &ev));
+    EXPECT_EQ(ev.surface, id);
+    EXPECT_TRUE(eventually([&] {
+        pump(5);
+        return map_state() == IsUnmapped;
+    }));
+    // Asking again changes nothing: it is minimised already.
+    probe->send_message(probe->root(), bar, "WM_CHANGE_STATE", IconicState);
+    probe->send_message(probe->root(), bar, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+    ASSERT_TRUE(wait_for([](const HostEvent& e) {
+        return e.type == HostEventType::kDesktopRestored || e.type == HostEventType::kDesktopMinimized;
+    }, &ev));
+    EXPECT_EQ(ev.type, HostEventType::kDesktopRestored);
+    EXPECT_EQ(ev.surface, id);
+    EXPECT_TRUE(eventually([&] {
+        pump(5);
+        return map_state() == IsViewable && probe->pixel(50 + 3, 60 + 3) == 0x336699u;
+    }));
+}
+
 TEST_F(X11Bare, PopupIsAboveEverythingAndHoldsThePointerWhileShown) {
     show_bar(rect_of(0, 0, 300, 40), 0x808080);
     HostSurfaceInfo info;

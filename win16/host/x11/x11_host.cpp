@@ -197,7 +197,8 @@ void on_client_message(X11Host* h, XEvent* xe) {
     XClientMessageEvent* cm = &xe->xclient;
     if (h->dnd_client_message(cm)) return;
     if (cm->message_type == h->atoms[kAtomNetCloseWindow] ||
-        cm->message_type == h->atoms[kAtomNetActiveWindow]) {
+        cm->message_type == h->atoms[kAtomNetActiveWindow] ||
+        cm->message_type == h->atoms[kAtomWmChangeState]) {
         h->on_root_message(cm);
         return;
     }

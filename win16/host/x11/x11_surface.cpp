@@ -17,8 +17,9 @@
 // WM_STATE turns iconic or normal while the layer wanted otherwise, a move or
 // resize as a configure notice of a managed window that answers none of our
 // own requests.
-// Does not implement: window icons (_NET_WM_ICON), more than one screen, and
-// minimising without a window manager (a pager's WM_CHANGE_STATE goes unheard).
+// Without a window manager a pager's requests are ours to carry out: close,
+// activate (restoring a minimised window) and minimise (WM_CHANGE_STATE).
+// Does not implement: window icons (_NET_WM_ICON), more than one screen.
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
@@ -498,7 +499,20 @@ void X11Host::on_root_message(XClientMessageEvent* cm) {
         ev.type = HostEventType::kCloseRequest;
         ev.surface = s->id;
         push(std::move(ev));
+    } else if (cm->message_type == atoms[kAtomWmChangeState]) {
+        // Minimised: with nowhere to show an icon, the window goes away
+        // until it is restored, as when the program minimises itself.
+        if (cm->data.l[0] != IconicState || s->show != HostShow::kShown || s->info.popup) return;
+        s->show = HostShow::kIconic;
+        release_grab_if(s->id);
+        unmap_window(s);
+        report_desktop(HostEventType::kDesktopMinimized, s);
     } else if (cm->message_type == atoms[kAtomNetActiveWindow]) {
+        if (s->show == HostShow::kIconic) {
+            s->show = HostShow::kShown;
+            map_window(s);
+            report_desktop(HostEventType::kDesktopRestored, s);
+        }
         surface_activate(s->id);
     }
 }

@@ -466,6 +466,7 @@ TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
     show_bar(rect_of(0, 0, 300, 40), 0x808080);
     pump(20);  // the host finishes its start once the first picture is shown
     EXPECT_GE(host->xi_opcode, 0) << "no XInput 2.2 on the test server";
+    host->pointer_fresh_ms = 2000;
     Display* d = probe->dpy();
     struct Move {
         const char* how;
@@ -473,7 +474,7 @@ TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
     };
     // Over other windows (raw motion tells), over ours (its own events
     // tell), out again, and a warp by another client (no raw motion: the
-    // answer is asked again when it is a few seconds old).
+    // answer is asked again once it is pointer_fresh_ms old).
     const Move moves[] = {
         {"xdotool", 600, 500}, {"xdotool", 150, 20}, {"xdotool", 700, 300},
         {"xdotool", 710, 300}, {"warp", 50, 600},

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,24 +49,34 @@ int64_t hostmem_parse_meminfo(std::string_view meminfo) {
 }
 
 int64_t hostmem_available() {
-    // Asked on every tick of a clock, and the kernel computes the file anew
-    // for each reading: it stays open, is read with one pread from its start,
-    // and a reading younger than a second answers again.
+    // The figure is MemAvailable, but the kernel computes all of
+    // /proc/meminfo for each reading (tens of microseconds) and a clock asks
+    // on every tick. What moves quickly is the free memory, which sysinfo()
+    // tells cheaply; the reclaimable rest (MemAvailable - MemFree) moves
+    // slowly and is read again every ten seconds.
     static int fd = -1;
-    static int64_t value = -1;
-    static int64_t read_at_ms = INT64_MIN / 2;
+    static int64_t reclaimable = -1;
+    static int64_t read_at_s = 0;
+    struct sysinfo si {};
+    bool have_free = ::sysinfo(&si) == 0;
+    int64_t free_now = have_free ? (int64_t)si.freeram * (int64_t)si.mem_unit : -1;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    int64_t now_ms = (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-    if (value >= 0 && now_ms - read_at_ms < 1000) return value;
-    if (fd < 0) fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    char buf[8192];
-    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    if (n <= 0) return -1;
-    value = hostmem_parse_meminfo(std::string_view(buf, (size_t)n));
-    read_at_ms = now_ms;
-    return value;
+    if (reclaimable < 0 || !have_free || (int64_t)now.tv_sec - read_at_s >= 10) {
+        if (fd < 0) fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+        char buf[8192];
+        ssize_t n = fd >= 0 ? ::pread(fd, buf, sizeof buf, 0) : -1;
+        if (n <= 0) return free_now;
+        std::string_view text(buf, (size_t)n);
+        int64_t avail = hostmem_parse_meminfo(text);
+        int64_t memfree = meminfo_field(text, "MemFree");
+        if (avail < 0) return free_now;
+        if (!have_free || memfree < 0) return avail;
+        reclaimable = avail > memfree ? avail - memfree : 0;
+        read_at_s = (int64_t)now.tv_sec;
+        free_now = memfree;
+    }
+    return free_now + reclaimable;
 }
 
 size_t hostmem_page_round(size_t bytes) {

@@ -14,7 +14,8 @@ namespace w16 {
 
 // The memory the host can give to programs now, in bytes: MemAvailable of
 // /proc/meminfo, or MemFree + Buffers + Cached where the kernel is too old to
-// report it. -1 when the figure cannot be read.
+// report it, with its free part read fresh on each call (sysinfo) and the
+// rest at most ten seconds old. -1 when the figure cannot be read.
 int64_t hostmem_available();
 
 // The parser behind hostmem_available, for a meminfo text; -1 when the text

@@ -427,6 +427,7 @@ bool X11Host::read_events(int timeout_ms) {
         if (now - last_read_ms < kSocketCheckMs) return true;
         last_read_ms = now;
         XEventsQueued(dpy, QueuedAfterFlush);
+        read_up_to = NextRequest(dpy);
         take_queued();
         return !lost;
     }
@@ -435,7 +436,17 @@ bool X11Host::read_events(int timeout_ms) {
         take_queued();
         if (!pending.empty()) return !lost;
     }
-    XFlush(dpy);
+    // Flushing also takes in what the connection read while waiting for
+    // replies, which poll() cannot see any more; with no request since the
+    // last look there is nothing to send and nothing taken in, and the two
+    // system calls of a flush are spared.
+    if (NextRequest(dpy) != read_up_to) {
+        XFlush(dpy);
+        read_up_to = NextRequest(dpy);
+        take_queued();
+        if (lost) return false;
+        if (!pending.empty()) return true;
+    }
     pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {g_sig_pipe[0], POLLIN, 0}};
     int r = poll(fds, g_sig_pipe[0] >= 0 ? 2 : 1, timeout_ms);
     last_read_ms = tick_ms();
@@ -444,6 +455,7 @@ bool X11Host::read_events(int timeout_ms) {
         // Xlib reads (and finds a broken connection) for itself, so that its
         // state matches ours.
         XEventsQueued(dpy, QueuedAfterReading);
+        read_up_to = NextRequest(dpy);
         take_queued();
     }
     return !lost;

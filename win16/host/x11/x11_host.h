@@ -162,6 +162,9 @@ public:
     // The socket is read when poll() says so, and between waits at most
     // every kSocketCheckMs (x11_host.cpp).
     int64_t last_read_ms = -1;
+    // NextRequest() when the connection was last read to the end: while it
+    // is unchanged no reply wait can have read events behind our back.
+    unsigned long read_up_to = 0;
     // What the first picture does not need is set up once it has been shown.
     bool shown_once = false;
     bool start_finished = false;
@@ -185,6 +188,7 @@ public:
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
+    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
 
     // Keyboard and input method.
     XIM xim = nullptr;

@@ -8,7 +8,8 @@
 // while a kept answer depends on it, and dropped at its first event, so a
 // pointer moving over other programs wakes this one once, not at every step.
 // Warps (XWarpPointer) move the pointer without raw motion: an answer older
-// than kPointerFreshMs is asked again anyway.
+// than pointer_fresh_ms is asked again anyway (a warp onto one of our
+// windows is seen at once, by its crossing event).
 // Without XInput 2.2 (which delivers raw motion during other clients' grabs)
 // every question outside our windows is a query.
 #include "host/x11/x11_host.h"
@@ -16,10 +17,6 @@
 #include <X11/extensions/XInput2.h>
 
 namespace w16 {
-
-namespace {
-constexpr int64_t kPointerFreshMs = 3000;
-}
 
 void X11Host::init_pointer() {
     int event = 0, error = 0, opcode = 0;
@@ -66,7 +63,7 @@ bool X11Host::pointer_position(int* x, int* y) {
     read_events(0);  // a move that has arrived counts already
     // While we hold the pointer, every movement comes to us as an event.
     bool events_tell = pointer_inside || capture || grab_popup;
-    bool fresh = tick_ms() - pointer_ms < kPointerFreshMs;
+    bool fresh = tick_ms() - pointer_ms < pointer_fresh_ms;
     if (pointer_known && (events_tell || (raw_armed && fresh))) {
         *x = pointer_x;
         *y = pointer_y;

@@ -310,6 +310,17 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
     if (dc.mono) p = mono_of(p);
     SourceConv conv = source_conv(dst, dc, src, sc);
     const int n = r.right - r.left;
+    if (rop == 0xCC && conv.kind == SourceConv::kNone && !dc.mono && dc.px != sc.px) {
+        // A plain copy between two colour canvases, the paint of every
+        // window: one pass per row.
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* srow = sc.px + static_cast<ptrdiff_t>(y + dy) * sc.width + (r.left + dx);
+            uint32_t* drow = dc.px + static_cast<ptrdiff_t>(y) * dc.width + r.left;
+            for (int k = 0; k < n; ++k) drow[k] = srow[k] & kRgbMask;
+        }
+        canvas_touch(dc, r);
+        return TRUE;
+    }
     std::vector<uint32_t> buf(static_cast<size_t>(n));
     // Copying within one canvas downwards must read the rows bottom-up.
     bool up = dc.px == sc.px && dy < 0;

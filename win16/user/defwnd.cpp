@@ -131,8 +131,10 @@ LRESULT on_syscommand(HWND hwnd, WPARAM wp) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    case SC_KEYMENU:
-    case SC_MOUSEMENU: menu_track_system(hwnd); break;  // Alt+Space, the system-menu box
+    case SC_KEYMENU: menu_track_system(hwnd); break;  // Alt+Space
+    case SC_MOUSEMENU:  // the system-menu box, pressed at the time of the last message
+        menu_track_system(hwnd, GetMessageTime() ? GetMessageTime() : 1);
+        break;
     default: break;
     }
     return 0;

@@ -73,7 +73,9 @@ bool menu_track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* k
 // Opens the system menu of hwnd under its system-menu box (or at the top
 // left of the window without a caption), as Alt+Space and a click on the
 // box do; the chosen command goes to hwnd as WM_SYSCOMMAND.
-bool menu_track_system(HWND hwnd);
+// box_click_time: the time of the click on the system-menu box that opens
+// it (0: opened from the keyboard); a second click there closes the window.
+bool menu_track_system(HWND hwnd, DWORD box_click_time = 0);
 
 // What is open now, for the harness: one level per cascaded menu, the root
 // first. Item rectangles are in screen coordinates.

@@ -58,6 +58,7 @@ struct Tracker {
     POINT start{};
     bool chosen = false;
     UINT command = 0;
+    DWORD box_click_time = 0;  // a system menu opened by a click on its box: when
     bool tearing = false;  // the tracker destroys its own windows
 };
 
@@ -448,6 +449,16 @@ void on_pointer(const MSG& msg) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
+        // The second click of a double click on the system-menu box that
+        // opened this menu closes the window.
+        if (t.box_click_time && (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) &&
+            msg.time - t.box_click_time <= GetDoubleClickTime() && IsWindow(t.owner) &&
+            SendMessage(t.owner, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTSYSMENU) {
+            t.chosen = true;
+            t.command = SC_CLOSE;
+            t.done = true;
+            break;
+        }
         t.armed = true;
         if (inside) select_item(li, pos, true);
         else if (!(t.has_keep && PtInRect(&t.keep, pt))) t.done = true;
@@ -570,13 +581,14 @@ bool filter(MSG* msg, void*) {
 }
 
 bool track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* keep, bool system,
-           bool by_keyboard) {
+           bool by_keyboard, DWORD box_click_time = 0) {
     if (g_tracker || !menu_get(hmenu) || !IsWindow(owner)) return false;
     register_menu_class();
     Tracker t;
     t.owner = owner;
     t.flags = flags;
     t.system = system;
+    t.box_click_time = box_click_time;
     if (keep) {
         t.has_keep = true;
         t.keep = *keep;
@@ -616,7 +628,7 @@ bool menu_track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* k
                  false);
 }
 
-bool menu_track_system(HWND hwnd) {
+bool menu_track_system(HWND hwnd, DWORD box_click_time) {
     Wnd* w = wnd_top_level(wnd_get(hwnd));
     if (!w) return false;
     HMENU hmenu = GetSystemMenu(w->hwnd, FALSE);
@@ -630,7 +642,8 @@ bool menu_track_system(HWND hwnd) {
         p.x += in.left;
         p.y += in.top;
     }
-    return track(hmenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, w->hwnd, nullptr, true, true);
+    return track(hmenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, w->hwnd, nullptr, true, true,
+                 box_click_time);
 }
 
 bool menu_tracking() { return g_tracker != nullptr; }

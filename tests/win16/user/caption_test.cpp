@@ -91,6 +91,18 @@ TEST_F(Caption, TheMinimiseBoxActsOnlyWhenReleasedOverIt) {
     EXPECT_TRUE(h.ok()) << h.report();
 }
 
+TEST_F(Caption, ADoubleClickOnTheSystemMenuBoxClosesTheWindow) {
+    HWND w = popup(100, 100, 200, 120, kFramed);
+    POINT box = point_of(w, HTSYSMENU);
+    h.double_click(box.x, box.y).wait(50).call([&](w16::Harness&) {
+        EXPECT_FALSE(IsWindow(w));
+        EXPECT_EQ(0, w16::tracked_menu_window()) << "the menu it opened is gone too";
+        PostQuitMessage(0);
+    });
+    loop();
+    EXPECT_TRUE(h.ok()) << h.report();
+}
+
 TEST_F(Caption, TheSystemMenuBoxOpensTheSystemMenu) {
     HWND w = popup(100, 100, 200, 120, kFramed);
     POINT box = point_of(w, HTSYSMENU);

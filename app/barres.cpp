@@ -5,6 +5,7 @@
 #include "app/mainwnd.h"
 #include "app/paths.h"
 #include "app/texts.h"
+#include "launch/history.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
@@ -82,6 +83,7 @@ BOOL BarResourcesPresent(void) { return fResourcesPresent; }
 void CreateBarResources(HWND hwnd) {
     for (const IconSlot& slot : aIconSlots) *slot.phicon = LoadIcon(hInst, slot.pszName);
     LoadSettings(hwnd, szIniPath);
+    LoadHistory(szIniPath);  // without memory for it the bar runs without a history
     hmenuTool = CreateToolMenu();
     CreatePensAndBrushes(hwnd);
     CreateToolItems();
@@ -94,7 +96,11 @@ void CreateBarResources(HWND hwnd) {
 void DestroyBarResources(HWND hwnd, BOOL fSave) {
     if (!fResourcesPresent) return;
     StopBarTimer(hwnd);
-    if (fSave) SaveSettings(szIniPath);
+    if (fSave) {
+        SaveSettings(szIniPath);
+        SaveHistory(szIniPath);
+    }
+    FreeHistory();
     FreeToolItems();
     ReleaseOffscreenImage(hwnd);
     DeletePensAndBrushes(hwnd);

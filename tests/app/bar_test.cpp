@@ -133,7 +133,7 @@ TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
     const std::string face = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";
     const std::string font = "-12,0,0,0,700,1,0,0,128,0,0,2,49," + face;
     write_ini("TimerCount=40000\r\nDefaultAppPage=2\r\n; kept\r\nMyOwnKey=x\r\n[ToolBar]\r\nRgbText=010,200,030\r\nFont=" +
-              font + "\r\nButtonSize=20\r\n");
+              font + "\r\nButtonSize=20\r\n[History]\r\nHistories=2\r\nHisExe1=calc.exe\r\n");
     Harness h;
     h.wait_for_window("QUORVL")
         .call([](Harness&) { CurrentAppPage = 4; })  // the user went to page 4
@@ -144,7 +144,8 @@ TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
     for (const std::string& line :
          {std::string("TimerCount=40000\r\n"), std::string("DefaultAppPage=4\r\n"), std::string("RgbText=010,200,030\r\n"), "Font=" + font + "\r\n",
           std::string("; kept\r\nMyOwnKey=x\r\n"), std::string("ButtonSize=20\r\n"),
-          std::string("Display=1234*5*678**A**B*D*E\r\n"), std::string("Version=0.92b\r\n")})
+          std::string("Display=1234*5*678**A**B*D*E\r\n"), std::string("Version=0.92b\r\n"),
+          std::string("Histories=2\r\nHisExe1=calc.exe\r\nHisDir1=\r\nHisStyle1=1\r\nHisExe2=\r\n")})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\nin\n" << ini;
 }
 

@@ -117,7 +117,7 @@ static void OnTimer(HWND hwnd) {
     }
     AutoHideStep(hwnd, pt);
     UpdateWindow(hwnd);
-    ReadResourceFigures();
+    CheckResources(hwnd);
 }
 
 LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

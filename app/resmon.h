@@ -1,7 +1,7 @@
 // resmon.h — the resource figures, measured on every tick of the bar's timer.
 #pragma once
 
-#include "win16/types.h"
+#include "win16/user.h"
 
 extern DWORD dwFreeMemory;  // bytes
 extern WORD wFreeGdi;       // per cent
@@ -9,3 +9,11 @@ extern WORD wFreeUser;      // per cent
 
 // ReadResourceFigures: measures free memory and the free GDI and USER resources.
 void ReadResourceFigures(void);
+// CheckResources: one tick of the check, the timer's last step: measures,
+// and shows the warning when a resource is below ResourceLimit per cent,
+// Warning is on and the user has not chosen to carry on since.
+void CheckResources(HWND hwnd);
+// ShowLowResourceWarning: the system-modal warning and what the user chose
+// there (carry on, end the bar, end or restart Windows); the timer is
+// stopped while it is open.
+void ShowLowResourceWarning(HWND hwnd);

@@ -92,6 +92,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     LoadCtl3d();
     if (!RegisterBarClass()) return 0;
     AutoHideState = 0;
+    fWarningSuppressed = 0;
     BarWidth = BarHeight = 0;  // no geometry before the first layout
 
     HWND hwnd = CreateWindowEx(WS_EX_ACCEPTFILES, szClassName, AppText(IDS_APPNAME),

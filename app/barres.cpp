@@ -6,6 +6,9 @@
 #include "app/paths.h"
 #include "app/texts.h"
 #include "launch/history.h"
+#include "launcher/launchfile.h"
+#include "launcher/launchlist.h"
+#include "launcher/pages.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
@@ -80,10 +83,21 @@ void StopBarTimer(HWND hwnd) {
 
 BOOL BarResourcesPresent(void) { return fResourcesPresent; }
 
+// The icons extracted for the entries; the built-in ones are freed with the
+// other icons below.
+static void FreeEntryIcons(void) {
+    for (int i = 0; LaunchList && i <= Applications; i++) {
+        HICON h = LaunchList[i].hicon;
+        if (h && h != hiconAppDefault && h != hiconSeparator && h != hiconPage) DestroyIcon(h);
+        LaunchList[i].hicon = 0;
+    }
+}
+
 void CreateBarResources(HWND hwnd) {
     for (const IconSlot& slot : aIconSlots) *slot.phicon = LoadIcon(hInst, slot.pszName);
     LoadSettings(hwnd, szIniPath);
     LoadHistory(szIniPath);  // without memory for it the bar runs without a history
+    LoadLaunchList(szIniPath);  // likewise without a launcher list
     hmenuTool = CreateToolMenu();
     CreatePensAndBrushes(hwnd);
     CreateToolItems();
@@ -99,8 +113,12 @@ void DestroyBarResources(HWND hwnd, BOOL fSave) {
     if (fSave) {
         SaveSettings(szIniPath);
         SaveHistory(szIniPath);
+        SaveLaunchList(szIniPath);
     }
     FreeHistory();
+    FreePages();
+    FreeEntryIcons();
+    FreeLaunchList();
     FreeToolItems();
     ReleaseOffscreenImage(hwnd);
     DeletePensAndBrushes(hwnd);

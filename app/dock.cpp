@@ -2,6 +2,7 @@
 #include "app/dock.h"
 
 #include "app/barres.h"
+#include "launcher/pages.h"
 #include "settings/settings.h"
 #include "toolbar/draw.h"
 #include "toolbar/paint.h"
@@ -141,7 +142,11 @@ BOOL Relayout(HWND hwnd) {
     SetTopmost(hwnd, DspOnTop);
     ReleaseOffscreenImage(hwnd);
     CreateOffscreenImage(hwnd);
-    LayoutToolItems(hwnd);
+    // No room for one button, or a page 1 too long: the user has been told.
+    // (The settings dialog that lets the user make room is not there yet.)
+    if (LayoutToolItems(hwnd)) BuildPages(hwnd);
+    if (CurrentAppPage < 2) CurrentAppPage = 2;
+    if (CurrentAppPage > nPages) CurrentAppPage = nPages;
     if (hdcImage) {  // without an image there is nothing to draw into
         DrawBarBackground(hwnd, hdcImage);
         PaintToolItems(hwnd, hdcImage, FALSE);

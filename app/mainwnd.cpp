@@ -18,6 +18,9 @@ int16_t cxAveChar, cyChar;
 BOOL fWarningSuppressed;
 
 void FatalStop(HWND hwnd) {
+    // A step that failed after a fatal stop of its own (a list repair inside
+    // page building) finds the bar gone: it is stopped once.
+    if (hwnd && !IsWindow(hwnd)) return;
     MessageBox(hwnd, AppText(IDS_NOMEMORY), AppText(IDS_APPNAME), MB_ICONEXCLAMATION);
     DestroyBarResources(hwnd, FALSE);
     DestroyWindow(hwnd);

@@ -2,6 +2,8 @@
 #include "toolbar/paint.h"
 
 #include "app/barres.h"
+#include "launcher/launchlist.h"
+#include "launcher/pages.h"
 #include "settings/settings.h"
 #include "toolbar/draw.h"
 #include "toolbar/info.h"
@@ -43,11 +45,40 @@ BOOL PaintToolItems(HWND hwnd, HDC hdc, BOOL fShow) {
     return 1;
 }
 
-// The application area holds the buttons of the launcher list's pages; with
-// no entries it shows the bare face.
+BOOL PaintAppButton(HWND hwnd, HDC hdc, int nIndex, const LaunchEntry* pe, BOOL fShow) {
+    // Separators and page breaks have no button, and a button laid out past
+    // the end of the area is not drawn.
+    if (nIndex == 0 || !IsApplicationEntry(pe)) return 1;
+    if (pe->rc.right > ToolItems[TI_APPAREA].rc.right) return 1;
+    int x = pe->rc.left, y = pe->rc.top;
+    if (!DrawButtonFrame(hwnd, hdc, x, y)) return 0;
+    if (pe->wState & BS_PRESSED) {
+        if (!DrawButtonPressed(hwnd, hdc, x, y) ||
+            !DrawButtonIcon(hwnd, hdc, x + 3, y + 3, pe->hicon, pe->IcnCol))
+            return 0;
+    } else {
+        if (!DrawButtonRaised(hwnd, hdc, x, y) ||
+            !DrawButtonIcon(hwnd, hdc, x + 2, y + 2, pe->hicon, pe->IcnCol))
+            return 0;
+    }
+    if (fShow) ShowRect(hwnd, &pe->rc);
+    return 1;
+}
+
+static BOOL PaintPageButtons(HWND hwnd, HDC hdc, int nPage) {
+    for (int i = PageTable[nPage].first; i <= PageTable[nPage].last && i <= Applications; i++)
+        if (!PaintAppButton(hwnd, hdc, i, &LaunchList[i], FALSE)) return 0;
+    return 1;
+}
+
+// The application area: the always-shown page's buttons, then the page's.
 BOOL PaintAppPage(HWND hwnd, HDC hdc, int nPage, BOOL fShow) {
     const RECT* prcApp = &ToolItems[TI_APPAREA].rc;
-    ClearAppArea(hwnd, hdc, prcApp);
+    if (!ClearAppArea(hwnd, hdc, prcApp)) return 0;
+    if (nPage > 0 && nPage <= nPages && LaunchList && Applications >= 1) {
+        if (!PaintPageButtons(hwnd, hdc, 1)) return 0;
+        if (nPage != 1 && !PaintPageButtons(hwnd, hdc, nPage)) return 0;
+    }
     if (fShow) ShowRect(hwnd, prcApp);
     return 1;
 }

@@ -1,0 +1,193 @@
+// launchlist.cpp — the launcher list and its editing operations (see launchlist.h).
+#include "launcher/launchlist.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "app/barres.h"
+#include "app/mainwnd.h"
+#include "app/paths.h"
+#include "win16/kernel.h"
+
+// The INI file, the dialogs and the painting agree on this layout field by field.
+static_assert(offsetof(LaunchEntry, rc) == 48);
+static_assert(offsetof(LaunchEntry, AppFil) == 56);
+static_assert(offsetof(LaunchEntry, AppPtr) == 136);
+static_assert(offsetof(LaunchEntry, AppDir) == 216);
+static_assert(offsetof(LaunchEntry, DropExt) == 296);
+static_assert(offsetof(LaunchEntry, PtrChk) == 376);
+static_assert(offsetof(LaunchEntry, Style) == 382);
+static_assert(offsetof(LaunchEntry, IcnFil) == 384);
+static_assert(offsetof(LaunchEntry, IcnIdx) == 464);
+static_assert(offsetof(LaunchEntry, wHoldButton) == 468);
+static_assert(offsetof(LaunchEntry, hicon) == 472);
+static_assert(LAUNCH_RECORDS_MAX * sizeof(LaunchEntry) <= 0xFFFF);
+
+const char szSeparatorMarker[17] = "----------------";
+const char szPageMarker[17] = "****************";
+const char szAutoPageMarker[17] = "++++++++++++++++";
+
+LaunchEntry* LaunchList = nullptr;
+HGLOBAL hLaunchList = 0;
+int16_t Applications = 0;
+
+// The marker and its end are compared together, so a longer text that starts
+// with a marker is an application, and nothing past the 17th byte is read.
+static BOOL HasMarker(const LaunchEntry* pe, const char* pszMarker) {
+    return std::memcmp(pe->AppFil, pszMarker, sizeof szPageMarker) == 0;
+}
+
+BOOL IsSeparatorEntry(const LaunchEntry* pe) { return HasMarker(pe, szSeparatorMarker); }
+BOOL IsPageEntry(const LaunchEntry* pe) { return HasMarker(pe, szPageMarker); }
+BOOL IsAutoPageEntry(const LaunchEntry* pe) { return HasMarker(pe, szAutoPageMarker); }
+
+BOOL IsApplicationEntry(const LaunchEntry* pe) {
+    return !IsSeparatorEntry(pe) && !IsPageEntry(pe) && !IsAutoPageEntry(pe);
+}
+
+BOOL ResizeLaunchList(int n) {
+    // Beyond 138 records the size no longer fits 16 bits: such a list is
+    // refused rather than stored another way, so an insertion into a full
+    // list fails and leaves it as it was.
+    if (n < 0 || n + 1 > LAUNCH_RECORDS_MAX) return 0;
+    DWORD cb = (DWORD)(n + 1) * sizeof(LaunchEntry);
+    if (!hLaunchList) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
+        if (!h) return 0;
+        LaunchEntry* p = (LaunchEntry*)GlobalLock(h);
+        if (!p) {
+            GlobalFree(h);
+            return 0;
+        }
+        hLaunchList = h;
+        LaunchList = p;
+        return 1;
+    }
+    // A failed resize leaves the old block with its contents: it is locked
+    // again either way, so the list the caller had stays usable.
+    GlobalUnlock(hLaunchList);
+    HGLOBAL h = GlobalReAlloc(hLaunchList, cb, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    LaunchList = (LaunchEntry*)GlobalLock(hLaunchList);
+    return h != 0 && LaunchList != nullptr;
+}
+
+void FreeLaunchList(void) {
+    if (hLaunchList) {
+        GlobalUnlock(hLaunchList);
+        GlobalFree(hLaunchList);
+    }
+    hLaunchList = 0;
+    LaunchList = nullptr;
+    Applications = 0;
+}
+
+BOOL InsertEntry(int index, const LaunchEntry* pe) {
+    if (!pe || index < 1 || index > Applications + 1) return 0;
+    LaunchEntry entry = *pe;  // pe may be one of the records about to move
+    if (!ResizeLaunchList(Applications + 1)) return 0;
+    Applications++;
+    for (int k = Applications; k > index; k--) LaunchList[k] = LaunchList[k - 1];
+    LaunchList[index] = entry;
+    return 1;
+}
+
+BOOL RemoveEntry(int index) {
+    if (!LaunchList || index < 1 || index > Applications) return 0;
+    for (int k = index; k < Applications; k++) LaunchList[k] = LaunchList[k + 1];
+    Applications--;
+    return ResizeLaunchList(Applications);
+}
+
+// The ready-made entries: the marker is the title too, and the icon numbers
+// name the same pictures in the program file as the built-in icons.
+struct EntryTemplate {
+    const char* pszMarker;
+    int16_t IcnIdx;
+    HICON* phicon;
+};
+static const EntryTemplate tmplSeparator = {szSeparatorMarker, 4, &hiconSeparator};
+static const EntryTemplate tmplPage = {szPageMarker, 5, &hiconPage};
+static const EntryTemplate tmplAutoPage = {szAutoPageMarker, 5, &hiconPage};
+
+// Copies a text into a field of cb bytes, cut to fit and always ended.
+static void CopyText(char* pszTo, const char* pszFrom, size_t cb) {
+    size_t i = 0;
+    for (; i + 1 < cb && pszFrom[i]; i++) pszTo[i] = pszFrom[i];
+    pszTo[i] = '\0';
+}
+
+static BOOL InsertTemplate(int index, const EntryTemplate* pt) {
+    LaunchEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    CopyText(entry.Title, pt->pszMarker, sizeof entry.Title);
+    CopyText(entry.AppFil, pt->pszMarker, sizeof entry.AppFil);
+    entry.rc.left = entry.rc.top = entry.rc.right = entry.rc.bottom = -1;
+    entry.Style = 1;
+    CopyText(entry.IcnFil, szModulePath, sizeof entry.IcnFil);
+    entry.IcnIdx = pt->IcnIdx;
+    entry.IcnCol = 3;
+    if (!InsertEntry(index, &entry)) return 0;
+    LaunchList[index].hicon = *pt->phicon;
+    return 1;
+}
+
+BOOL InsertSeparatorEntry(int index) { return InsertTemplate(index, &tmplSeparator); }
+BOOL InsertPageEntry(int index) { return InsertTemplate(index, &tmplPage); }
+BOOL InsertAutoPageEntry(int index) { return InsertTemplate(index, &tmplAutoPage); }
+
+BOOL RemoveAutoPageEntries(void) {
+    int i = 1;
+    while (i <= Applications) {
+        if (!IsAutoPageEntry(&LaunchList[i])) i++;  // else the next entry moves into i
+        else if (!RemoveEntry(i)) return 0;
+    }
+    return 1;
+}
+
+static int CountPageEntries(void) {
+    int n = 0;
+    for (int i = 1; i <= Applications; i++)
+        if (IsPageEntry(&LaunchList[i])) n++;
+    return n;
+}
+
+// Walks back from the last entry to the first page entry at index 2 or
+// behind (or to the last entry when there is none): each page on the way
+// loses its trailing separators. Page 1 and a page that starts at entry 1
+// lie before that point, so their separators stay. 0 when a removal fails.
+static BOOL RemoveTrailingSeparators(void) {
+    int iStop = 2;
+    while (iStop < Applications && !IsPageEntry(&LaunchList[iStop])) iStop++;
+    int i = Applications;
+    while (i > iStop) {
+        if (IsSeparatorEntry(&LaunchList[i])) {
+            if (!RemoveEntry(i)) return 0;
+            i--;
+            continue;
+        }
+        while (i > iStop && !IsPageEntry(&LaunchList[i])) i--;  // back to the page's start
+        i--;                                                    // and over its page entry
+    }
+    return 1;
+}
+
+BOOL NormaliseLaunchList(HWND hwndOwner) {
+    if (!LaunchList) return 1;
+    int nPages = CountPageEntries();
+    if (nPages == 0) {
+        if (!InsertPageEntry(Applications + 1)) return 0;
+        nPages = 1;
+    }
+    // Empty pages at the end go, but the list keeps at least one page entry.
+    BOOL fOk = 1;
+    while (fOk && Applications >= 1 && nPages > 1 && IsPageEntry(&LaunchList[Applications])) {
+        fOk = RemoveEntry(Applications);
+        nPages--;
+    }
+    if (fOk) fOk = RemoveTrailingSeparators();
+    if (!fOk) {
+        FatalStop(hwndOwner);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,206 @@
+// pages.cpp — pages, automatic page breaks and the page menu (see pages.h).
+#include "launcher/pages.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/barres.h"
+#include "app/mainwnd.h"
+#include "app/texts.h"
+#include "launcher/launchlist.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "toolbar/toolitems.h"
+#include "win16/kernel.h"
+#include "win16/shell.h"
+
+PageRange* PageTable = nullptr;
+int16_t nPages = 0;
+HMENU hmenuPage = 0;
+
+static HGLOBAL hPageTable = 0;
+static HGLOBAL hSubMenus = 0;
+static HMENU* aSubMenus = nullptr;  // by page number, 1 .. nPages
+
+// The block holds slots 0 .. n; FALSE (the old block kept) without memory.
+static BOOL GrowPageTable(int n) {
+    DWORD cb = (DWORD)(n + 1) * sizeof(PageRange);
+    if (!hPageTable) {
+        hPageTable = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
+        if (!hPageTable) return FALSE;
+    } else {
+        GlobalUnlock(hPageTable);
+        HGLOBAL h = GlobalReAlloc(hPageTable, cb, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (h) hPageTable = h;
+    }
+    PageTable = (PageRange*)GlobalLock(hPageTable);
+    return PageTable && GlobalSize(hPageTable) >= cb;
+}
+
+void FreePages(void) {
+    if (hmenuPage) {
+        // Destroying the page menu takes its submenus with it.
+        DestroyMenu(hmenuPage);
+        hmenuPage = 0;
+    }
+    if (hSubMenus) {
+        GlobalUnlock(hSubMenus);
+        GlobalFree(hSubMenus);
+    }
+    hSubMenus = 0;
+    aSubMenus = nullptr;
+    if (hPageTable) {
+        GlobalUnlock(hPageTable);
+        GlobalFree(hPageTable);
+    }
+    hPageTable = 0;
+    PageTable = nullptr;
+    nPages = 0;
+}
+
+// An icon of an entry's file, or the built-in one when the file gives none
+// (0) or holds no icons (1).
+static HICON FileIcon(const LaunchEntry* pe, HICON hiconBuiltIn) {
+    HICON h = ExtractIcon(hInst, pe->IcnFil, (UINT)(WORD)pe->IcnIdx);
+    return (WORD)h <= 1 ? hiconBuiltIn : h;
+}
+
+static void SetPageIcon(LaunchEntry* pe) {
+    pe->hicon = pe->IcnFil[0] ? FileIcon(pe, hiconPage) : hiconPage;
+}
+
+static void PlaceButton(LaunchEntry* pe, int pos) {
+    int s = ButtonSize;
+    if (DspPosition == 0 || DspPosition == 1)
+        pe->rc = RECT{(int16_t)pos, 2, (int16_t)(pos + s + 5), (int16_t)(s + 7)};
+    else
+        pe->rc = RECT{2, (int16_t)pos, (int16_t)(s + 7), (int16_t)(pos + s + 5)};
+}
+
+// The page menu: per page its header, a separator, and its applications
+// with single separators between groups. 1 made; 0 when the menu itself
+// cannot be had; -1 when memory for the rest runs out (fatal).
+static int BuildPageMenu(void) {
+    hmenuPage = CreatePopupMenu();
+    if (!hmenuPage) return 0;
+    hSubMenus = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (DWORD)(nPages + 1) * sizeof(HMENU));
+    aSubMenus = hSubMenus ? (HMENU*)GlobalLock(hSubMenus) : nullptr;
+    if (!aSubMenus) return -1;
+    for (int p = 1; p <= nPages; p++) {
+        HMENU hsub = CreatePopupMenu();
+        if (!hsub) return -1;
+        aSubMenus[p] = hsub;
+        int h = PageTable[p].first - 1;
+        AppendMenu(hsub, MF_OWNERDRAW, (UINT)(PAGEMENU_BASE + h), (LPCSTR)(uintptr_t)h);
+        AppendMenu(hsub, MF_SEPARATOR, 0, nullptr);
+        BOOL fSinceSeparator = FALSE;
+        for (int i = PageTable[p].first; i <= PageTable[p].last; i++) {
+            const LaunchEntry* pe = &LaunchList[i];
+            if (IsPageEntry(pe) || IsAutoPageEntry(pe)) continue;
+            if (IsSeparatorEntry(pe)) {
+                if (fSinceSeparator) AppendMenu(hsub, MF_SEPARATOR, 0, nullptr);
+                fSinceSeparator = FALSE;
+            } else {
+                AppendMenu(hsub, MF_OWNERDRAW, (UINT)(PAGEMENU_BASE + i), (LPCSTR)(uintptr_t)i);
+                fSinceSeparator = TRUE;
+            }
+        }
+        AppendMenu(hmenuPage, MF_POPUP | MF_OWNERDRAW, (UINT)hsub, (LPCSTR)(uintptr_t)h);
+    }
+    return 1;
+}
+
+// Ends the last page before entry i and starts the next one behind it.
+static BOOL StartPage(int i) {
+    PageTable[nPages].last = (int16_t)(i - 1);
+    if (!GrowPageTable(nPages + 1)) return FALSE;
+    nPages++;
+    PageTable[nPages].first = (int16_t)(i + 1);
+    return TRUE;
+}
+
+// A separator or an application entry at pos; pos moves on past it.
+static void PlaceEntry(LaunchEntry* pe, int* pos) {
+    if (IsSeparatorEntry(pe)) {
+        pe->hicon = hiconSeparator;
+        *pos += ButtonSize / 4;
+    } else {
+        pe->hicon = FileIcon(pe, hiconAppDefault);
+        PlaceButton(pe, *pos);
+        *pos += ButtonSize + 3;
+    }
+}
+
+BOOL BuildPages(HWND hwnd) {
+    const RECT& rcApp = ToolItems[TI_APPAREA].rc;
+    BOOL fHorizontal = DspPosition == 0 || DspPosition == 1;
+    int start = fHorizontal ? rcApp.left : rcApp.top;
+    int end = fHorizontal ? rcApp.right : rcApp.bottom;
+    const int cell = ButtonSize + 5;
+
+    FreePages();
+    if (!RemoveAutoPageEntries() || !NormaliseLaunchList(hwnd)) {
+        FatalStop(hwnd);  // nothing more when the repair has stopped the bar itself
+        return 0;
+    }
+    if (Applications == 0 || !LaunchList) return 1;
+    if (!GrowPageTable(1)) {
+        FatalStop(hwnd);
+        return 0;
+    }
+    nPages = 1;
+    PageTable[1].first = 1;
+    // Page 1 (the always-shown page) must leave room for one more button;
+    // the other pages start behind it and are broken where their buttons
+    // would run past the end. paged_start is -1 while on page 1.
+    int pos = start, paged_start = -1, i = 1;
+    while (i <= Applications) {
+        LaunchEntry* pe = &LaunchList[i];
+        if (IsPageEntry(pe)) {
+            SetPageIcon(pe);
+            if (!StartPage(i)) {
+                FatalStop(hwnd);
+                return 0;
+            }
+            i++;
+            if (paged_start < 0) paged_start = pos;
+            pos = paged_start;
+            continue;
+        }
+        PlaceEntry(pe, &pos);
+        i++;
+        if (pos + cell <= end) continue;
+        if (paged_start < 0) {
+            MessageBox(hwnd, AppText(IDS_NO_ROOM), AppText(IDS_APPNAME), MB_OK);
+            return 0;
+        }
+        if (i > Applications || IsPageEntry(&LaunchList[i])) continue;
+        if (!InsertAutoPageEntry(i)) {
+            FatalStop(hwnd);
+            return 0;
+        }
+        // The continued page shows its page's name and icon.
+        const LaunchEntry& header = LaunchList[PageTable[nPages].first - 1];
+        LaunchEntry& brk = LaunchList[i];
+        std::memcpy(brk.Title, header.Title, sizeof brk.Title);
+        std::memcpy(brk.IcnFil, header.IcnFil, sizeof brk.IcnFil);
+        brk.IcnIdx = header.IcnIdx;
+        brk.IcnCol = header.IcnCol;
+        brk.hicon = header.hicon;
+        if (!StartPage(i)) {
+            FatalStop(hwnd);
+            return 0;
+        }
+        i++;
+        pos = paged_start;
+    }
+    PageTable[nPages].last = Applications;
+    if (CurrentAppPage < 2) CurrentAppPage = 2;
+    if (!DspPagMenu) return 1;
+    int r = BuildPageMenu();
+    if (r < 0) {
+        FatalStop(hwnd);
+        return 0;
+    }
+    return r;
+}

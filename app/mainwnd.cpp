@@ -8,9 +8,17 @@
 #include "app/paths.h"
 #include "app/resmon.h"
 #include "app/texts.h"
+#include "dialogs/param.h"
+#include "launch/launch.h"
+#include "launcher/launchlist.h"
+#include "launcher/pages.h"
+#include "pointer/hittest.h"
+#include "pointer/pointer.h"
 #include "settings/settings.h"
 #include "toolbar/draw.h"
 #include "toolbar/info.h"
+#include "toolbar/menuitem.h"
+#include "toolbar/paint.h"
 #include "toolbar/toolitems.h"
 #include "win16/shell.h"
 
@@ -56,6 +64,32 @@ static const Command aCommands[] = {
 };
 
 // Runs a command; false when the bar has none by that number for the sender.
+// A page-menu choice: the page of the entry becomes the current page, and
+// an application entry starts.
+static BOOL PageMenuCommand(HWND hwnd, UINT id, LPARAM lParam) {
+    if (!DspPagMenu || !LaunchList || Applications < 1) return 0;
+    if (id < PAGEMENU_BASE || id > (UINT)(PAGEMENU_BASE + Applications)) return 0;
+    int n = (int)(id - PAGEMENU_BASE);
+    for (int p = 2; p <= nPages; p++) {
+        if (PageTable[p].first - 1 <= n && n <= PageTable[p].last) {
+            CurrentAppPage = (int16_t)p;
+            break;
+        }
+    }
+    POINT pt = MAKEPOINT(lParam);
+    if (!PaintAppPage(hwnd, hdcImage, CurrentAppPage, TRUE) ||
+        !PaintInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, TRUE)) {
+        FatalStop(hwnd);
+        return 1;
+    }
+    if (!IsPageEntry(&LaunchList[n]) && !IsAutoPageEntry(&LaunchList[n])) {
+        WorkingEntry = LaunchList[n];
+        LaunchWithPrompt(hwnd, &WorkingEntry);
+    }
+    fWarningSuppressed = 0;
+    return 1;
+}
+
 static BOOL RunCommand(HWND hwnd, UINT id, BOOL fSysCommand) {
     if (id == IDM_LOGOFF) {
         ShowLogOffMessage(hwnd, fSysCommand);
@@ -103,6 +137,53 @@ static void OnPaint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
+// Files dropped on an application button start its program: once with all
+// of them behind its parameters (OnlyOne), or once per file; the last
+// dropped file first. A drop never asks for a command line.
+static void OnDropFiles(HWND hwnd, HDROP hdrop) {
+    int nFiles = (int)DragQueryFile(hdrop, 0xFFFF, nullptr, 0);
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(hwnd, &pt);
+    if (!IsDropTarget(pt)) {
+        DragFinish(hdrop);
+        return;
+    }
+    WorkingEntry = LaunchList[HitTestAppButton(CurrentAppPage, pt)];
+    LaunchEntry& e = WorkingEntry;
+    if (nFiles == 0) {
+        fWarningSuppressed = 0;
+        DragFinish(hdrop);
+        return;
+    }
+    BOOL fProgram = IsProgramFile(e.AppFil);
+    char szFile[80], szParams[80];
+    if (e.OnlyOne) {
+        lstrcpy(szParams, e.AppPtr);
+        for (int i = nFiles - 1; i >= 0; i--) {
+            DragQueryFile(hdrop, (UINT)i, szFile, sizeof szFile);
+            if (!MatchesDropExtensions(szFile, e.DropExt)) continue;
+            // A name that does not fit behind the others is left out.
+            if (lstrlen(szParams) + 1 + lstrlen(szFile) >= (int)sizeof szParams) continue;
+            lstrcat(szParams, " ");
+            lstrcat(szParams, szFile);
+        }
+        LaunchFile(hwnd, "open", e.AppFil, fProgram ? szParams : nullptr, e.AppDir, e.Style);
+    } else {
+        for (int i = nFiles - 1; i >= 0; i--) {
+            DragQueryFile(hdrop, (UINT)i, szFile, sizeof szFile);
+            if (!MatchesDropExtensions(szFile, e.DropExt)) continue;
+            if (lstrlen(e.AppPtr) + 1 + lstrlen(szFile) >= (int)sizeof szParams) continue;
+            lstrcpy(szParams, e.AppPtr);  // "AppPtr name", fitting as tested above
+            lstrcat(szParams, " ");
+            lstrcat(szParams, szFile);
+            LaunchFile(hwnd, "open", e.AppFil, fProgram ? szParams : nullptr, e.AppDir, e.Style);
+        }
+    }
+    fWarningSuppressed = 0;
+    DragFinish(hdrop);
+}
+
 static void OnTimer(HWND hwnd) {
     POINT pt;
     GetCursorPos(&pt);
@@ -145,15 +226,43 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         OnTimer(hwnd);
         return 0;
     case WM_COMMAND:
-        if (RunCommand(hwnd, wParam, FALSE)) return 0;
+        if (RunCommand(hwnd, wParam, FALSE) || PageMenuCommand(hwnd, wParam, lParam)) return 0;
         break;
+    case WM_MEASUREITEM:
+        MeasurePageMenuItem((MEASUREITEMSTRUCT*)LPTR(lParam));
+        return 0;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* lpdis = (const DRAWITEMSTRUCT*)LPTR(lParam);
+        if (lpdis->itemID == (UINT)-1) {
+            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+        } else if (lpdis->itemAction == ODA_DRAWENTIRE) {
+            DrawPageMenuItem(lpdis);
+            if (lpdis->itemState & ODS_FOCUS) DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+        } else if (lpdis->itemAction == ODA_SELECT) {
+            DrawPageMenuItem(lpdis);
+        } else if (lpdis->itemAction == ODA_FOCUS) {
+            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (hdcImage && !OnPointerMove(hwnd, hdcImage, MAKEPOINT(lParam))) FatalStop(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        if (hdcImage && !OnPointerPress(hwnd, hdcImage, msg, MAKEPOINT(lParam))) FatalStop(hwnd);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if (hdcImage && !OnPointerRelease(hwnd, hdcImage, msg, MAKEPOINT(lParam))) FatalStop(hwnd);
+        return 0;
     case WM_SYSCOMMAND:
         if (RunCommand(hwnd, wParam, TRUE)) return 0;
         break;
     case WM_DROPFILES:
-        // Files go to the application button under the pointer; a bar
-        // without application buttons has none to give them to.
-        DragFinish((HDROP)wParam);
+        OnDropFiles(hwnd, (HDROP)wParam);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -30,6 +30,7 @@ const char szAutoPageMarker[17] = "++++++++++++++++";
 LaunchEntry* LaunchList = nullptr;
 HGLOBAL hLaunchList = 0;
 int16_t Applications = 0;
+LaunchEntry WorkingEntry;
 
 // The marker and its end are compared together, so a longer text that starts
 // with a marker is an application, and nothing past the 17th byte is read.

@@ -54,6 +54,9 @@ extern LaunchEntry* LaunchList;
 extern HGLOBAL hLaunchList;
 extern int16_t Applications;
 
+// The working entry: the one copy that a launch and the entry dialogs work on.
+extern LaunchEntry WorkingEntry;
+
 // ResizeLaunchList: the block holds exactly n + 1 records afterwards (it is
 // allocated when there is none). Records that remain keep their contents, new
 // ones are zero. Applications is the caller's to set. 0 when n is below 0 or

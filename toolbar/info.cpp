@@ -9,6 +9,8 @@
 #include "app/mainwnd.h"
 #include "app/resmon.h"
 #include "app/texts.h"
+#include "launcher/launchlist.h"
+#include "launcher/pages.h"
 #include "pointer/hittest.h"
 #include "settings/settings.h"
 #include "toolbar/paint.h"
@@ -97,6 +99,20 @@ enum InfoShow { SHOW_NOTHING, SHOW_TEXT, SHOW_EMPTY };
 static InfoShow InfoFor(POINT pt, char* szText, int cbText) {
     int16_t nKind = HitTestToolItem(pt);
     if (nKind == TI_APPAREA && isTaskMode) return SHOW_NOTHING;
+    if (nKind == TI_APPAREA) {
+        // The title of the button under the pointer; between buttons the page.
+        if (int16_t n = HitTestAppButton(CurrentAppPage, pt)) {
+            std::snprintf(szText, (size_t)cbText, "%s", LaunchList[n].Title);
+            return SHOW_TEXT;
+        }
+    }
+    if (nKind == TI_PAGESWITCH && LaunchList && Applications >= 1 && CurrentAppPage >= 1 &&
+        CurrentAppPage <= nPages) {
+        // The current page's name: the title of its page entry.
+        std::snprintf(szText, (size_t)cbText, "%s",
+                      LaunchList[PageTable[CurrentAppPage].first - 1].Title);
+        return SHOW_TEXT;
+    }
     if (nKind == 0 || nKind == TI_INFO || nKind == TI_APPAREA)
         return InfoPageText(szText, cbText) ? SHOW_TEXT : SHOW_EMPTY;
     std::snprintf(szText, (size_t)cbText, "%s", ToolItems[nKind].lpszLabel);

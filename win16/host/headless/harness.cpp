@@ -167,6 +167,16 @@ Harness& Harness::release(int x, int y, int button) {
     return event("release", pointer_event(HostEventType::kButtonUp, x, y, button));
 }
 
+void Harness::click_now(POINT at, int button) { click_now(at, button, at); }
+
+void Harness::click_now(POINT at, int button, POINT up) {
+    host_.push_event(pointer_event(HostEventType::kPointerMove, at.x, at.y, 0));
+    host_.push_event(pointer_event(HostEventType::kButtonDown, at.x, at.y, button));
+    if (up.x != at.x || up.y != at.y)
+        host_.push_event(pointer_event(HostEventType::kPointerMove, up.x, up.y, 0));
+    host_.push_event(pointer_event(HostEventType::kButtonUp, up.x, up.y, button));
+}
+
 Harness& Harness::click(int x, int y, int button) { return move(x, y).press(x, y, button).release(x, y, button); }
 
 Harness& Harness::double_click(int x, int y, int button) { return click(x, y, button).click(x, y, button); }

@@ -102,6 +102,10 @@ public:
     Harness& desktop_restore(HWND hwnd);
     Harness& desktop_move(HWND hwnd, RECT rect);
     Harness& terminate();                                  // the host's session ends
+    // Inside a step, for places known only while the program runs: a click
+    // at `at` (screen coordinates) now, released there or at `up`.
+    void click_now(POINT at, int button = 1);
+    void click_now(POINT at, int button, POINT up);
     Harness& set_time(int64_t wall_ms);                    // the time of day
 
     // ---- Fault injection and fakes (take effect at once) ----

@@ -17,15 +17,6 @@ bool matches(HWND dlg, const std::string& name) {
     return name == caption;
 }
 
-HostEvent pointer(HostEventType type, int x, int y) {
-    HostEvent ev;
-    ev.type = type;
-    ev.x = x;
-    ev.y = y;
-    ev.button = 1;
-    return ev;
-}
-
 }  // namespace
 
 HWND find_dialog(const char* name_or_caption) {
@@ -80,9 +71,7 @@ Harness& click_control(Harness& h, const char* dialog, int id) {
         RECT r;
         GetWindowRect(c, &r);
         int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        hh.host().push_event(pointer(HostEventType::kPointerMove, x, y));
-        hh.host().push_event(pointer(HostEventType::kButtonDown, x, y));
-        hh.host().push_event(pointer(HostEventType::kButtonUp, x, y));
+        hh.click_now(POINT{(int16_t)x, (int16_t)y});
         return Harness::Step::kDone;
     });
 }
@@ -145,9 +134,7 @@ Harness& answer_message_box(Harness& h, int id, MessageBoxFacts* seen, int64_t t
         RECT r;
         GetWindowRect(b, &r);
         int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        hh.host().push_event(pointer(HostEventType::kPointerMove, x, y));
-        hh.host().push_event(pointer(HostEventType::kButtonDown, x, y));
-        hh.host().push_event(pointer(HostEventType::kButtonUp, x, y));
+        hh.click_now(POINT{(int16_t)x, (int16_t)y});
         return Harness::Step::kDone;
     });
 }

@@ -9,15 +9,6 @@ namespace w16 {
 
 namespace {
 
-HostEvent pointer(HostEventType type, POINT p, int button) {
-    HostEvent ev;
-    ev.type = type;
-    ev.x = p.x;
-    ev.y = p.y;
-    ev.button = button;
-    return ev;
-}
-
 // Finds an item in the open levels, deepest first; false when none matches.
 bool find_item(const std::function<bool(const TrackedMenuItem&)>& match, TrackedMenuItem* out) {
     for (int level = tracked_menu_depth() - 1; level >= 0; level--)
@@ -36,9 +27,7 @@ Harness& pick(Harness& h, const std::string& name,
         if (!menu_tracking() || !find_item(match, &it)) return Harness::Step::kPending;
         POINT c{(int16_t)((it.rect.left + it.rect.right) / 2),
                 (int16_t)((it.rect.top + it.rect.bottom) / 2)};
-        hh.host().push_event(pointer(HostEventType::kPointerMove, c, 0));
-        hh.host().push_event(pointer(HostEventType::kButtonDown, c, button));
-        hh.host().push_event(pointer(HostEventType::kButtonUp, c, button));
+        hh.click_now(c, button);
         return Harness::Step::kDone;
     }, timeout_ms);
 }

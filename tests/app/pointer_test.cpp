@@ -1,0 +1,90 @@
+// pointer_test.cpp — the bar's buttons under the pointer, in the running bar:
+// a click starts an application button, a press dragged off starts nothing,
+// the page switch and the information item step (and wrap) both ways, a
+// right click on the exit item opens the tool menu, and the exit item asks
+// first.
+#include <string>
+
+#include "bar_fixture.h"
+#include "host/headless/harness_dialogs.h"
+#include "host/headless/harness_menus.h"
+#include "launcher/launchlist.h"
+#include "settings/settings.h"
+#include "toolbar/toolitems.h"
+
+using w16::Harness;
+
+namespace {
+
+// Screen point at the middle of a rectangle of the bar's client area.
+POINT middle(const RECT& rc) {
+    HWND bar = FindWindow("QUORVL", nullptr);
+    POINT p = {(int16_t)((rc.left + rc.right) / 2), (int16_t)((rc.top + rc.bottom) / 2)};
+    ClientToScreen(bar, &p);
+    return p;
+}
+
+// A click (or a press dragged to `to` before the release) with a button on
+// a place of the bar known only once it runs.
+void click(Harness& h, std::function<RECT()> where, int button = 1, POINT offset = {0, 0}) {
+    h.step("click", [=](Harness& hh) {
+        POINT p = middle(where());
+        POINT q = {(int16_t)(p.x + offset.x), (int16_t)(p.y + offset.y)};
+        hh.click_now(p, button, q);
+        return Harness::Step::kDone;
+    });
+}
+
+RECT item(int kind) { return ToolItems[kind].rc; }
+RECT button(int entry) { return LaunchList[entry].rc; }
+
+TEST_F(BarFixture, ButtonsActOnAReleaseOverThemselves) {
+    write_ini("[Application]\r\nApplications=5\r\n"
+              "Title1=\"true\"\r\nAppFil1=Z:\\BIN\\TRUE\r\n"
+              "Title2=\"Two\"\r\nAppFil2=****************\r\n"
+              "Title3=\"three\"\r\nAppFil3=Z:\\BIN\\TRUE\r\n"
+              "Title4=\"Four\"\r\nAppFil4=****************\r\n"
+              "Title5=\"five\"\r\nAppFil5=Z:\\BIN\\TRUE\r\n");
+    Harness h;
+    h.wait_for_window("QUORVL").wait(100);
+    // A click on the always-shown page's button starts its program.
+    click(h, [] { return button(1); });
+    h.wait(50).call([](Harness& hh) {
+        ASSERT_EQ(1u, hh.starts().starts.size());
+        const std::string& program = hh.starts().starts[0].program;
+        EXPECT_EQ("true", program.substr(program.size() - 4)) << program;
+        EXPECT_EQ(BS_HOT, LaunchList[1].wState) << "raised again, the pointer over it";
+    });
+    // Pressed, dragged off the bar, released: nothing starts.
+    click(h, [] { return button(1); }, 1, POINT{0, 200});
+    h.wait(50).call([](Harness& hh) { EXPECT_EQ(1u, hh.starts().starts.size()); });
+    // The page switch steps forwards with the left button and wraps to page
+    // 2 after the last; backwards with the right.
+    h.call([](Harness&) { EXPECT_EQ(2, CurrentAppPage); });
+    click(h, [] { return item(TI_PAGESWITCH); });
+    h.wait(20).call([](Harness&) { EXPECT_EQ(3, CurrentAppPage); });
+    click(h, [] { return item(TI_PAGESWITCH); });
+    h.wait(20).call([](Harness&) { EXPECT_EQ(2, CurrentAppPage); });
+    click(h, [] { return item(TI_PAGESWITCH); }, 2);
+    h.wait(20).call([](Harness&) { EXPECT_EQ(3, CurrentAppPage); });
+    // Page 3's button starts too; the information item steps its page.
+    click(h, [] { return button(5); });
+    h.wait(50).call([](Harness& hh) { EXPECT_EQ(2u, hh.starts().starts.size()); });
+    h.call([](Harness&) { EXPECT_EQ(1, CurrentInfPage); });
+    click(h, [] { return item(TI_INFO); });
+    h.wait(20).call([](Harness&) { EXPECT_EQ(2, CurrentInfPage); });
+    click(h, [] { return item(TI_INFO); }, 2);
+    h.wait(20).call([](Harness&) { EXPECT_EQ(1, CurrentInfPage); });
+    // A right click on the exit item opens the tool menu; a left click asks.
+    click(h, [] { return item(TI_EXIT); }, 2);
+    w16::wait_for_menu(h);
+    w16::dismiss_menu(h);
+    click(h, [] { return item(TI_EXIT); });
+    w16::answer_message_box(h, IDNO);
+    h.wait(50).call([](Harness& hh) { EXPECT_NE(0, hh.find("QUORVL")) << "No keeps the bar"; });
+    h.close("QUORVL");
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+}
+
+}  // namespace

@@ -83,14 +83,8 @@ void StopBarTimer(HWND hwnd) {
 
 BOOL BarResourcesPresent(void) { return fResourcesPresent; }
 
-// The icons extracted for the entries; the built-in ones are freed with the
-// other icons below.
-static void FreeEntryIcons(void) {
-    for (int i = 0; LaunchList && i <= Applications; i++) {
-        HICON h = LaunchList[i].hicon;
-        if (h && h != hiconAppDefault && h != hiconSeparator && h != hiconPage) DestroyIcon(h);
-        LaunchList[i].hicon = 0;
-    }
+BOOL IsBuiltInIcon(HICON hicon) {
+    return hicon == hiconAppDefault || hicon == hiconSeparator || hicon == hiconPage;
 }
 
 void CreateBarResources(HWND hwnd) {

@@ -17,6 +17,8 @@ extern HICON hiconSeparator;   // IDI04_SEPARA
 extern HICON hiconPage;        // IDI05_PAGE
 extern HICON hiconHelpDown;    // IDI19_HLPDN: kind 13 pressed
 extern HICON ahiconTool[15];
+// True for the shared built-in entry icons, which only teardown frees.
+BOOL IsBuiltInIcon(HICON hicon);
 
 // The off-screen image: every picture of the bar is drawn here first.
 extern HDC hdcImage;

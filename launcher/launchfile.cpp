@@ -98,6 +98,7 @@ static int16_t ReadInt(LPCSTR lpszKey, int i, int nDefault, LPCSTR lpszIniPath) 
 
 BOOL LoadLaunchList(LPCSTR lpszIniPath) {
     FreePages();
+    FreeEntryIcons();
     FreeLaunchList();
     int n = (int16_t)GetPrivateProfileInt(szApplication, "Applications", 0, lpszIniPath);
     if (n <= 0) {

@@ -72,6 +72,16 @@ BOOL ResizeLaunchList(int n) {
     return h != 0 && LaunchList != nullptr;
 }
 
+void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
+    HICON old = pe->hicon;
+    pe->hicon = hicon;
+    if (old && old != hicon && !IsBuiltInIcon(old) && !IsAutoPageEntry(pe)) DestroyIcon(old);
+}
+
+void FreeEntryIcons(void) {
+    for (int i = 0; LaunchList && i <= Applications; i++) SetEntryIcon(&LaunchList[i], 0);
+}
+
 void FreeLaunchList(void) {
     if (hLaunchList) {
         GlobalUnlock(hLaunchList);

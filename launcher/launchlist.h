@@ -63,6 +63,12 @@ extern LaunchEntry WorkingEntry;
 // above 137, or when the memory is not there: then the list is as it was.
 BOOL ResizeLaunchList(int n);
 
+// SetEntryIcon: the entry shows hicon; the icon extracted for it before is
+// destroyed (built-in icons are shared, and an automatic page entry shows
+// its page's icon, so neither is). FreeEntryIcons: so for every entry.
+void SetEntryIcon(LaunchEntry* pe, HICON hicon);
+void FreeEntryIcons(void);
+
 // FreeLaunchList: the block goes; LaunchList is null and Applications 0.
 // Nothing happens when there is no block. Icons are not released.
 void FreeLaunchList(void);

@@ -66,7 +66,7 @@ static HICON FileIcon(const LaunchEntry* pe, HICON hiconBuiltIn) {
 }
 
 static void SetPageIcon(LaunchEntry* pe) {
-    pe->hicon = pe->IcnFil[0] ? FileIcon(pe, hiconPage) : hiconPage;
+    SetEntryIcon(pe, pe->IcnFil[0] ? FileIcon(pe, hiconPage) : hiconPage);
 }
 
 static void PlaceButton(LaunchEntry* pe, int pos) {
@@ -122,10 +122,10 @@ static BOOL StartPage(int i) {
 // A separator or an application entry at pos; pos moves on past it.
 static void PlaceEntry(LaunchEntry* pe, int* pos) {
     if (IsSeparatorEntry(pe)) {
-        pe->hicon = hiconSeparator;
+        SetEntryIcon(pe, hiconSeparator);
         *pos += ButtonSize / 4;
     } else {
-        pe->hicon = FileIcon(pe, hiconAppDefault);
+        SetEntryIcon(pe, FileIcon(pe, hiconAppDefault));
         PlaceButton(pe, *pos);
         *pos += ButtonSize + 3;
     }

@@ -2,6 +2,7 @@
 // application area, page 1 that must leave room, long pages broken by
 // automatic page entries that carry their page's name, the page menu.
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "app/paths.h"
 #include "app/texts.h"
 #include "bar_fixture.h"
+#include "../win16/shell/icon_builders.h"
+#include "gdi/gdi_test_hooks.h"
+#include "kernel/dosview.h"
 #include "host/headless/harness_dialogs.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
@@ -90,6 +94,7 @@ protected:
         });
         EXPECT_TRUE(h.ok()) << h.report();
     }
+    static inline char ico_[80];  // an icon file of the test's own
     static void area(int start, int end) {
         ToolItems[TI_APPAREA].rc = RECT{(int16_t)start, 2, (int16_t)end, 23};
     }
@@ -157,6 +162,31 @@ TEST_F(Pages, ALongPageIsBrokenWithItsOwnNameAndRebuildsTheSame) {
         }
         ASSERT_TRUE(BuildPages(0));
         EXPECT_EQ(first, Ranges()) << "the breaks are removed and made again";
+    });
+}
+
+TEST_F(Pages, RebuildingReplacesTheExtractedIconsWithoutLeavingTheOldOnes) {
+    {
+        std::ofstream f(root_ + "/APP.ICO", std::ios::binary);
+        f << iconfile::ico({iconfile::Image{}});
+    }
+    std::string dos;
+    ASSERT_TRUE(w16::host_to_dos(root_ + "/APP.ICO", &dos));
+    lstrcpy(ico_, dos.c_str());
+    run(0, [] {
+        area(100, 400);
+        Make("HAAPAA");
+        for (int i : {1, 2, 4, 5}) {
+            lstrcpy(LaunchList[i].IcnFil, ico_);
+            LaunchList[i].IcnIdx = 0;
+        }
+        ASSERT_TRUE(BuildPages(0));
+        ASSERT_FALSE(IsBuiltInIcon(LaunchList[1].hicon)) << "an icon was extracted";
+        int icons_after_one = w16::gdi_live_icons();
+        for (int k = 0; k < 5; k++) ASSERT_TRUE(BuildPages(0));
+        EXPECT_EQ(icons_after_one, w16::gdi_live_icons()) << "every build let the old icons go";
+        FreeEntryIcons();
+        EXPECT_EQ(0, LaunchList[1].hicon);
     });
 }
 

@@ -105,7 +105,8 @@ bool XServer::start(int cx, int cy, bool with_wm) {
         stop();
         return false;
     }
-    display_ = ":" + std::to_string(atoi(buf));
+    display_ = std::to_string(atoi(buf));
+    display_.insert(display_.begin(), ':');
     if (!with_wm) return true;
     wm_pid_ = spawn({"openbox", "--sm-disable"}, display_, -1);
     Display* dpy = XOpenDisplay(display_.c_str());

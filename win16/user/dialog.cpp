@@ -433,7 +433,11 @@ namespace {
 
 std::string template_label(LPCSTR name) {
     if (!name) return "";
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string((WORD)(uintptr_t)name);
+    if (IS_INTRESOURCE(name)) {
+        std::string label = std::to_string((WORD)(uintptr_t)name);
+        label.insert(label.begin(), '#');
+        return label;
+    }
     return name;
 }
 

@@ -29,7 +29,12 @@ std::string xpm(const char* colour) {
     std::string s = "/* XPM */\nstatic char *x[] = {\n\"32 32 2 1\",\n\"  c None\",\n\"# c ";
     s += colour;
     s += "\",\n";
-    for (int y = 0; y < 32; ++y) s += "\"" + std::string(y == 0 ? " " : "#") + std::string(31, '#') + "\",\n";
+    for (int y = 0; y < 32; ++y) {
+        s += '"';
+        s += y == 0 ? ' ' : '#';
+        s.append(31, '#');
+        s += "\",\n";
+    }
     return s + "};\n";
 }
 

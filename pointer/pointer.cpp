@@ -7,6 +7,7 @@
 #include "app/exitcmd.h"
 #include "app/mainwnd.h"
 #include "app/texts.h"
+#include "dialogs/about.h"
 #include "dialogs/param.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
@@ -177,8 +178,8 @@ static void StepInfoPage(int nButton) {
 }
 
 // What a tool item does when it is released over itself. The settings,
-// launcher-list, toolbar-detail and run-file dialogs and the About box
-// join here as they are built; until then those items only press.
+// launcher-list, toolbar-detail and run-file dialogs join here as they are
+// built; until then those items only press.
 static BOOL ToolItemAction(HWND hwnd, HDC hdc, int nKind, int nButton, POINT pt) {
     switch (nKind) {
     case TI_EXIT: ExitLauncher(hwnd, NotDspMsg); break;
@@ -195,6 +196,7 @@ static BOOL ToolItemAction(HWND hwnd, HDC hdc, int nKind, int nButton, POINT pt)
     case TI_INFO:
         StepInfoPage(nButton);
         return ShowInformation(hwnd, hdc, pt);
+    case TI_ABOUT: ShowAboutBox(hwnd); break;
     default: break;
     }
     return 1;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "bar_fixture.h"
+#include "help/help.h"
 #include "host/headless/harness_dialogs.h"
 #include "host/headless/harness_menus.h"
 #include "launcher/launchlist.h"
+#include "resources/resource.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
@@ -82,6 +84,47 @@ TEST_F(BarFixture, ButtonsActOnAReleaseOverThemselves) {
     click(h, [] { return item(TI_EXIT); });
     w16::answer_message_box(h, IDNO);
     h.wait(50).call([](Harness& hh) { EXPECT_NE(0, hh.find("QUORVL")) << "No keeps the bar"; });
+    h.close("QUORVL");
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarFixture, TheAboutItemShowsNameVersionAndPictureAndOffersTheHelp) {
+    write_ini("");
+    // The bar's own help file, beside the test's program file.
+    std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel.hlp", root_ + "/QUORVEL.HLP");
+    Harness h;
+    h.wait_for_window("QUORVL").wait(50);
+    for (int help = 0; help < 2; help++) {
+        click(h, [] { return item(TI_ABOUT); });
+        w16::wait_for_dialog(h, "IDD_ABOUT");
+        h.call([](Harness& hh) {
+            EXPECT_EQ("Quorvel", w16::control("IDD_ABOUT", IDC_ABOUT_NAME).text);
+            EXPECT_EQ("version 0.92b", w16::control("IDD_ABOUT", IDC_ABOUT_VERSION).text);
+            EXPECT_TRUE(w16::control("IDD_ABOUT", IDOK).focused);
+            // The picture stands centred below the version line: not the face.
+            HWND about = w16::find_dialog("IDD_ABOUT");
+            RECT rc;
+            GetWindowRect(about, &rc);
+            int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+            int differing = 0;
+            for (int x = 0; x < 128; x += 8)
+                if (hh.pixel(about, (cx - 128) / 2 + x, cy * 33 / 150 + 16) != hh.pixel(about, 2, cy - 30))
+                    differing++;
+            EXPECT_GT(differing, 4) << "the bitmap is drawn";
+        });
+        w16::click_control(h, "IDD_ABOUT", help ? IDC_ABOUT_HELP : IDOK);
+        h.wait(50).call([help](Harness&) {
+            EXPECT_EQ(0, w16::find_dialog("IDD_ABOUT"));
+            if (help) {
+                EXPECT_NE(0, w16::help_viewer_window()) << "the help file shows";
+            }
+        });
+    }
     h.close("QUORVL");
     EXPECT_EQ(0, h.run(WinMain));
     EXPECT_TRUE(h.ok()) << h.report();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/texts.h"
+#include "launcher/launchlist.h"
 #include "resources/resource.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
@@ -16,21 +17,6 @@
 static BOOL IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 static char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
-
-// Copies the first cbSrc bytes of pszSrc into a buffer of cbDst bytes, always
-// terminated. Typed and dropped texts can be longer than our buffers: such a
-// text is cut before the first character that does not fit whole, so a
-// double-byte character is never split into a lead byte without its trail.
-static void CopyCut(LPSTR pszDst, size_t cbDst, LPCSTR pszSrc, size_t cbSrc) {
-    size_t n = 0;
-    while (n < cbSrc) {
-        size_t cb = (size_t)(AnsiNext(pszSrc + n) - (pszSrc + n));
-        if (cb == 0 || n + cb > cbSrc || n + cb > cbDst - 1) break;
-        n += cb;
-    }
-    std::memcpy(pszDst, pszSrc, n);
-    pszDst[n] = '\0';
-}
 
 // The last backslash of psz that is a character of its own (a trail byte
 // 0x5C is not one); null when there is none.

@@ -22,16 +22,8 @@ static const int cbTextRead = 79;
 static char szUnquoted[80];
 static char szQuoted[80];
 
-// Copies a text into a field, cut to it without splitting a double-byte character.
 static void CopyField(char* pszField, size_t cbField, LPCSTR lpsz) {
-    size_t n = 0;
-    while (lpsz[n]) {
-        size_t step = IsDBCSLeadByte((BYTE)lpsz[n]) && lpsz[n + 1] ? 2 : 1;
-        if (n + step > cbField - 1) break;
-        n += step;
-    }
-    std::memcpy(pszField, lpsz, n);
-    pszField[n] = '\0';
+    CopyCut(pszField, cbField, lpsz, std::strlen(lpsz));
 }
 
 LPSTR UnquoteTitle(LPCSTR lpszTitle) {

@@ -72,6 +72,17 @@ BOOL ResizeLaunchList(int n) {
     return h != 0 && LaunchList != nullptr;
 }
 
+void CopyCut(LPSTR pszDst, size_t cbDst, LPCSTR pszSrc, size_t cbSrc) {
+    size_t n = 0;
+    while (n < cbSrc) {
+        size_t cb = (size_t)(AnsiNext(pszSrc + n) - (pszSrc + n));
+        if (cb == 0 || n + cb > cbSrc || n + cb > cbDst - 1) break;
+        n += cb;
+    }
+    std::memcpy(pszDst, pszSrc, n);
+    pszDst[n] = '\0';
+}
+
 void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
     HICON old = pe->hicon;
     pe->hicon = hicon;

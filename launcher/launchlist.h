@@ -2,6 +2,7 @@
 // buttons, separators and page breaks of the bar, one fixed record each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "win16/types.h"
@@ -62,6 +63,12 @@ extern LaunchEntry WorkingEntry;
 // ones are zero. Applications is the caller's to set. 0 when n is below 0 or
 // above 137, or when the memory is not there: then the list is as it was.
 BOOL ResizeLaunchList(int n);
+
+// CopyCut: the first cbSrc bytes of pszSrc into a buffer of cbDst bytes,
+// always terminated. Typed, dropped and stored texts can be longer than the
+// fields: such a text is cut before the first character that does not fit
+// whole, so a double-byte character is never split.
+void CopyCut(LPSTR pszDst, size_t cbDst, LPCSTR pszSrc, size_t cbSrc);
 
 // SetEntryIcon: the entry shows hicon; the icon extracted for it before is
 // destroyed (built-in icons are shared, and an automatic page entry shows

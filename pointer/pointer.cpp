@@ -33,13 +33,15 @@ static int ButtonOf(UINT msg) {
     }
 }
 
-// True while some button of the bar is held by a mouse button.
-static BOOL PressInProgress(void) {
+// The mouse button holding a button of the bar (a tool item or, through
+// the application area, an application button); 0 when none is held.
+static WORD HoldingButton(void) {
     for (int i = 0; i < DISPLAY_SLOTS && DisplayOrder[i] != TI_END; i++) {
         WORD k = DisplayOrder[i];
-        if (k != TI_SEPARATOR && k <= TI_LASTKIND && ToolItems[k].wHoldButton) return TRUE;
+        if (k != TI_SEPARATOR && k <= TI_LASTKIND && ToolItems[k].wHoldButton)
+            return ToolItems[k].wHoldButton;
     }
-    return FALSE;
+    return 0;
 }
 
 static void Capture(HWND hwnd) {
@@ -70,7 +72,7 @@ static BOOL PressToolItem(HWND hwnd, HDC hdc, int nKind, int nButton) {
 
 BOOL OnPointerPress(HWND hwnd, HDC hdc, UINT msg, POINT pt) {
     int nKind = HitTestToolItem(pt);
-    if (nKind == 0 || PressInProgress()) return 1;
+    if (nKind == 0 || HoldingButton()) return 1;
     BOOL fDouble = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK;
     // The click mode: single presses or double clicks start a press; the
     // page switch takes both.
@@ -207,12 +209,8 @@ BOOL OnPointerRelease(HWND hwnd, HDC hdc, UINT msg, POINT pt) {
     int nHeld = FindToolItemByState(BS_HELD);
     int nButton = ButtonOf(msg);
     // The other mouse button's release: the press goes on.
-    for (int i = 0; i < DISPLAY_SLOTS && DisplayOrder[i] != TI_END; i++) {
-        WORD k = DisplayOrder[i];
-        if (k != TI_SEPARATOR && k <= TI_LASTKIND && ToolItems[k].wHoldButton &&
-            ToolItems[k].wHoldButton != (WORD)nButton)
-            return 1;
-    }
+    WORD wHeldBy = HoldingButton();
+    if (wHeldBy && wHeldBy != (WORD)nButton) return 1;
     if (fPointerCaptured) {
         ReleaseCapture();
         fPointerCaptured = FALSE;

@@ -34,11 +34,15 @@ if ls "$root"/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   for f in "$root"/fuzz/*_fuzz.cpp; do
     name=$(basename "$f" .cpp)
-    corpus="$root/fuzz/corpus/$name"
+    corpus="$root/fuzz/corpus/${name%_fuzz}"  # fuzz/corpus/dialog for dialog_fuzz
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "-- $name"
-    (cd "$work" && "$out/fuzz/fuzz/$name" -max_total_time="${QV_FUZZ_SECONDS:-20}" -print_final_stats=0 \
+    # The same leak suppressions as the sanitizer tests: fontconfig keeps
+    # its configuration for the process's life (a font a template names may
+    # reach it).
+    (cd "$work" && LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+      "$out/fuzz/fuzz/$name" -max_total_time="${QV_FUZZ_SECONDS:-20}" -print_final_stats=0 \
       -close_fd_mask=3 "$work" 2>&1 | tail -n 3)
     rm -rf "$work"
   done

@@ -29,6 +29,20 @@ long env_long(const char* name, long fallback) {
     return (end && *end == 0 && n >= 0) ? n : fallback;
 }
 
+// "WxH" from the environment; false, leaving the size alone, for anything else.
+bool env_size(const char* name, int* cx, int* cy) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return false;
+    char* end = nullptr;
+    long w = std::strtol(v, &end, 10);
+    if (!end || (*end != 'x' && *end != 'X')) return false;
+    long h = std::strtol(end + 1, &end, 10);
+    if (!end || *end != 0 || w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    *cx = (int)w;
+    *cy = (int)h;
+    return true;
+}
+
 }  // namespace
 
 HeadlessHost* headless_host() { return g_current; }
@@ -38,15 +52,19 @@ Host* host_headless_create() { return new HeadlessHost(); }
 HeadlessHost::HeadlessHost() {
     g_current = this;
     clock_set_source(virtual_wall, virtual_tick);
+    env_size("QV_HEADLESS_SCREEN", &cx_, &cy_);
+    if (const char* shot = std::getenv("QV_HEADLESS_SHOT")) shot_path_ = shot;
     fb_.assign((size_t)cx_ * cy_, kDesktopColour);
 }
 
 HeadlessHost::~HeadlessHost() {
-    // Without a harness, the last presented picture is kept where asked.
-    const char* shot = std::getenv("QV_HEADLESS_SHOT");
-    if (shot && *shot) compose();
-    if (!idle_ && shot && *shot && !png_write(shot, fb_.data(), cx_, cy_))
-        std::fprintf(stderr, "headless host: cannot write %s\n", shot);
+    // Without a harness, the last picture that showed a window is kept where
+    // asked: by the time the host closes, the program's windows are gone.
+    if (!idle_ && !shot_path_.empty()) {
+        const std::vector<uint32_t>& pic = shot_.empty() ? framebuffer() : shot_;
+        if (!png_write(shot_path_, pic.data(), cx_, cy_))
+            std::fprintf(stderr, "headless host: cannot write %s\n", shot_path_.c_str());
+    }
     if (g_current == this) {
         g_current = nullptr;
         clock_set_source(nullptr, nullptr);
@@ -255,7 +273,12 @@ void HeadlessHost::frame() {
         const Rec& r = surfaces_[id];
         if (r.show == HostShow::kShown) f.shown.emplace_back(id, r.info.rect);
     }
+    bool fShown = !f.shown.empty();
     frames_.push_back(std::move(f));
+    if (fShown && !idle_ && !shot_path_.empty()) {
+        compose();
+        shot_ = fb_;
+    }
 }
 
 uint32_t HeadlessHost::screen_pixel(int x, int y) const {

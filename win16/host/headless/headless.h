@@ -7,8 +7,9 @@
 // for a timer deadline, to that deadline); events come from a queue that the
 // test harness fills. With no harness attached (QV_HOST=headless) the program
 // runs for QV_HEADLESS_RUN_MS virtual milliseconds (default 0: until it first
-// goes idle) and is asked to end; the screen as last presented is written to
-// the PNG file QV_HEADLESS_SHOT (when set) as the host closes. Not implemented: a pointer shape, and
+// goes idle) and is asked to end, on a screen of QV_HEADLESS_SCREEN ("WxH",
+// else 640 x 480); the last picture that showed a window is written to the
+// PNG file QV_HEADLESS_SHOT (when set) as the host closes. Not implemented: a pointer shape, and
 // any picture for a minimized window (it is simply not drawn).
 #pragma once
 
@@ -147,6 +148,8 @@ private:
     bool has_clip_ = false;
     std::string clip_;
     int64_t standalone_end_ = -1;
+    std::string shot_path_;       // QV_HEADLESS_SHOT: where the picture goes at the end
+    std::vector<uint32_t> shot_;  // the last composed screen that showed a window
 };
 
 // The headless host that is installed, or null.

@@ -2,9 +2,12 @@
 #include "app/barres.h"
 
 #include "app/dock.h"
-#include "app/mainwnd.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "launch/history.h"
 #include "launcher/launchfile.h"
 #include "launcher/launchlist.h"
@@ -12,15 +15,8 @@
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
-HBRUSH hbrBkFace, hbrBtnFace;
-HPEN hpenOutLine, hpenBkHiLight, hpenBkShadow, hpenBtnHiLight, hpenBtnShadow;
-HICON hiconAppDefault, hiconSeparator, hiconPage, hiconHelpDown;
-HICON ahiconTool[15];
-HDC hdcImage;
-HBITMAP hbmImage;
 static HBITMAP hbmImageOld;
 UINT idBarTimer;
-HMENU hmenuTool;
 static BOOL fResourcesPresent;
 
 // The icons in loading order, and where each goes.
@@ -83,11 +79,8 @@ void StopBarTimer(HWND hwnd) {
 
 BOOL BarResourcesPresent(void) { return fResourcesPresent; }
 
-BOOL IsBuiltInIcon(HICON hicon) {
-    return hicon == hiconAppDefault || hicon == hiconSeparator || hicon == hiconPage;
-}
-
 void CreateBarResources(HWND hwnd) {
+    fFatalStopped = 0;
     for (const IconSlot& slot : aIconSlots) *slot.phicon = LoadIcon(hInst, slot.pszName);
     LoadSettings(hwnd, szIniPath);
     LoadHistory(szIniPath);  // without memory for it the bar runs without a history

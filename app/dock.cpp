@@ -2,6 +2,7 @@
 #include "app/dock.h"
 
 #include "app/barres.h"
+#include "base/objects.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"
 #include "toolbar/draw.h"
@@ -10,44 +11,17 @@
 
 #define DEFAULT_BUTTONSIZE 16
 
-int16_t cxScreen, cyScreen;
-int16_t BarWidth, BarHeight;
-RECT rcScreen, rcBar, rcKeep, rcReveal;
-int16_t SeparatorGap;
 WORD AutoHideState, PrevAutoHideState;
 BOOL fPaintReady;
 
-static void SetRect16(RECT* prc, int l, int t, int r, int b) {
-    prc->left = (int16_t)l;
-    prc->top = (int16_t)t;
-    prc->right = (int16_t)r;
-    prc->bottom = (int16_t)b;
-}
-
-// The geometry for button size s, whatever the allowed range says.
-static void SetBarGeometry(int s) {
-    SeparatorGap = (int16_t)(s >> 2);
-    cxScreen = (int16_t)GetSystemMetrics(SM_CXSCREEN);
-    cyScreen = (int16_t)GetSystemMetrics(SM_CYSCREEN);
-    SetRect16(&rcScreen, 0, 0, cxScreen, cyScreen);
-    BOOL fHorizontal = DspPosition == EDGE_BOTTOM || DspPosition == EDGE_TOP;
-    BarWidth = (int16_t)(fHorizontal ? cxScreen : s + 9);
-    BarHeight = (int16_t)(fHorizontal ? s + 9 : cyScreen);
-    SetRect16(&rcBar, 0, 0, BarWidth, BarHeight);
-    SetRect16(&rcKeep, -8, -8, BarWidth + 8, BarHeight + 8);
-    SetRect16(&rcReveal, -2, -2, BarWidth + 2, BarHeight + 2);
-}
-
 BOOL ComputeBarGeometry(int s) {
     if (s < ButtonSizeMin || s > ButtonSizeMax) return 0;
-    SetBarGeometry(s);
+    SetBarGeometry(s, DspPosition);
     return 1;
 }
 
 // The thickness of the bar across its edge.
-static int FullThickness(int nEdge) {
-    return (nEdge == EDGE_BOTTOM || nEdge == EDGE_TOP) ? BarHeight : BarWidth;
-}
+static int FullThickness(int nEdge) { return IsHorizontalEdge(nEdge) ? BarHeight : BarWidth; }
 
 // The window's top-left corner with d pixels of its thickness on the screen.
 static POINT PlaceWithVisible(int nEdge, int d) {
@@ -132,7 +106,7 @@ void AutoHideStep(HWND hwnd, POINT pt) {
 static void UpdateGeometry(void) {
     if (ComputeBarGeometry(ButtonSize) || BarWidth > 0) return;
     ButtonSize = DEFAULT_BUTTONSIZE;
-    SetBarGeometry(ButtonSize);
+    SetBarGeometry(ButtonSize, DspPosition);
 }
 
 BOOL Relayout(HWND hwnd) {
@@ -144,7 +118,7 @@ BOOL Relayout(HWND hwnd) {
     CreateOffscreenImage(hwnd);
     // No room for one button, or a page 1 too long: the user has been told.
     // (The settings dialog that lets the user make room is not there yet.)
-    if (LayoutToolItems(hwnd)) BuildPages(hwnd);
+    if (LayoutToolItems(hwnd)) BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);
     if (CurrentAppPage < 2) CurrentAppPage = 2;
     if (CurrentAppPage > nPages) CurrentAppPage = nPages;
     if (hdcImage) {  // without an image there is nothing to draw into

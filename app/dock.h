@@ -1,10 +1,8 @@
 // dock.h — the bar's place on its screen edge, auto-hide and sliding.
 #pragma once
 
+#include "base/geometry.h"
 #include "win16/user.h"
-
-// DockEdge values (DspPosition).
-enum { EDGE_BOTTOM = 0, EDGE_TOP = 1, EDGE_LEFT = 2, EDGE_RIGHT = 3 };
 
 // Auto-hide state bits.
 #define AH_KEEPSHOWN 1
@@ -12,16 +10,12 @@ enum { EDGE_BOTTOM = 0, EDGE_TOP = 1, EDGE_LEFT = 2, EDGE_RIGHT = 3 };
 #define AH_SHOWN 4
 #define AH_HIDDEN 8
 
-// The geometry of the last computation.
-extern int16_t cxScreen, cyScreen;  // the screen size it was computed for
-extern int16_t BarWidth, BarHeight;
-extern RECT rcScreen, rcBar, rcKeep, rcReveal;
-extern int16_t SeparatorGap;
 extern WORD AutoHideState, PrevAutoHideState;
 extern BOOL fPaintReady;  // set by the first layout; WM_PAINT copies only then
 
-// ComputeBarGeometry: the bar's size and rectangles for button size s on the
-// current screen; 0, changing nothing, when s is outside ButtonSizeMin..Max.
+// ComputeBarGeometry: the bar's geometry (base/geometry.h) for button size s
+// on the current screen and edge; 0, changing nothing, when s is outside
+// ButtonSizeMin..Max.
 BOOL ComputeBarGeometry(int s);
 
 // PlaceOrSlide: moves the bar where the auto-hide state asks, sliding with

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/barres.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "win16/kernel.h"
 
 static BOOL Confirm(HWND hwnd, UINT idQuestion, BOOL fQuiet) {

@@ -5,71 +5,71 @@
 #include "app/barres.h"
 #include "app/dock.h"
 #include "app/exitcmd.h"
-#include "app/paths.h"
 #include "app/resmon.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "dialogs/param.h"
 #include "launch/launch.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
-#include "pointer/hittest.h"
 #include "pointer/pointer.h"
 #include "settings/settings.h"
-#include "toolbar/draw.h"
+#include "toolbar/hittest.h"
 #include "toolbar/info.h"
 #include "toolbar/menuitem.h"
 #include "toolbar/paint.h"
 #include "toolbar/toolitems.h"
 #include "win16/shell.h"
 
-int16_t cxAveChar, cyChar;
-BOOL fWarningSuppressed;
-
-void FatalStop(HWND hwnd) {
-    // A step that failed after a fatal stop of its own (a list repair inside
-    // page building) finds the bar gone: it is stopped once.
-    if (hwnd && !IsWindow(hwnd)) return;
-    MessageBox(hwnd, AppText(IDS_NOMEMORY), AppText(IDS_APPNAME), MB_ICONEXCLAMATION);
-    DestroyBarResources(hwnd, FALSE);
-    DestroyWindow(hwnd);
-}
-
 // ---- Commands -------------------------------------------------------------------
 
-static void CmdMinimize(HWND hwnd) { ShowWindow(hwnd, SW_MINIMIZE); }
-static void CmdExitWindows(HWND hwnd) { ExitWindowsCommand(hwnd, NotDspMsg); }
-static void CmdRestartWindows(HWND hwnd) { RestartWindowsCommand(hwnd, NotDspMsg); }
-static void CmdReboot(HWND hwnd) { RestartSystemCommand(hwnd, NotDspMsg); }
-static void CmdExit(HWND hwnd) { ExitLauncher(hwnd, NotDspMsg); }
+// Who asked for a command: the tool popup menu, the system menu or a tool
+// item of the bar (base/barids.h: CMDSRC_TOOLITEM).
+enum CommandSource { FROM_MENU, FROM_SYSMENU, FROM_TOOLITEM };
 
-// Log-off is not offered on this platform: only a message, whose caption
-// tells which menu asked.
-static void ShowLogOffMessage(HWND hwnd, BOOL fSysCommand) {
-    MessageBox(hwnd, AppText(IDS_LOGOFF_TEXT),
-               AppText(fSysCommand ? IDS_RELOGIN_CAPTION : IDS_LOGOFF_CAPTION), MB_OK);
+// Each returns 0 when the bar cannot go on (the caller stops it).
+static BOOL CmdMinimize(HWND hwnd, CommandSource) {
+    ShowWindow(hwnd, SW_MINIMIZE);
+    return 1;
 }
 
+// Log-off is not offered on this platform: only a message, whose caption
+// tells who asked (the tool popup menu, or the system menu and the tool item).
+static BOOL CmdLogOff(HWND hwnd, CommandSource source) {
+    MessageBox(hwnd, AppText(IDS_LOGOFF_TEXT),
+               AppText(source == FROM_MENU ? IDS_LOGOFF_CAPTION : IDS_RELOGIN_CAPTION), MB_OK);
+    return 1;
+}
+
+// The commands of the menus and the tool items (toolbar/toolitems.h names
+// each item's command). A command runs its action, or else one of the
+// exit and restart commands, which ask first unless NotDspMsg is set.
 struct Command {
     UINT id;
-    void (*pfnAction)(HWND);
+    BOOL (*pfnAction)(HWND, CommandSource);
+    void (*pfnEnd)(HWND, BOOL fQuiet);
     BOOL fSysCommand;      // also handled as a system command
     BOOL fClearsWarning;   // completing it clears the warning suppression
 };
 static const Command aCommands[] = {
-    {IDM_MINIMIZE, CmdMinimize, 0, 1},
-    {IDM_EXITWINDOWS, CmdExitWindows, 1, 0},
-    {IDM_RESTARTWINDOWS, CmdRestartWindows, 1, 0},
-    {IDM_REBOOT, CmdReboot, 1, 0},
-    {IDM_EXIT, CmdExit, 0, 0},
+    {IDM_MINIMIZE, CmdMinimize, nullptr, 0, 1},
+    {IDM_EXITWINDOWS, nullptr, ExitWindowsCommand, 1, 0},
+    {IDM_RESTARTWINDOWS, nullptr, RestartWindowsCommand, 1, 0},
+    {IDM_REBOOT, nullptr, RestartSystemCommand, 1, 0},
+    {IDM_LOGOFF, CmdLogOff, nullptr, 1, 0},
+    {IDM_EXIT, nullptr, ExitLauncher, 0, 0},
 };
 
-// Runs a command; false when the bar has none by that number for the sender.
 // A page-menu choice: the page of the entry becomes the current page, and
 // an application entry starts.
 static BOOL PageMenuCommand(HWND hwnd, UINT id, LPARAM lParam) {
     if (!DspPagMenu || !LaunchList || Applications < 1) return 0;
-    if (id < PAGEMENU_BASE || id > (UINT)(PAGEMENU_BASE + Applications)) return 0;
-    int n = (int)(id - PAGEMENU_BASE);
+    if (id < IDM_PAGEMENU || id > (UINT)(IDM_PAGEMENU + Applications)) return 0;
+    int n = (int)(id - IDM_PAGEMENU);
     for (int p = 2; p <= nPages; p++) {
         if (PageTable[p].first - 1 <= n && n <= PageTable[p].last) {
             CurrentAppPage = (int16_t)p;
@@ -90,14 +90,12 @@ static BOOL PageMenuCommand(HWND hwnd, UINT id, LPARAM lParam) {
     return 1;
 }
 
-static BOOL RunCommand(HWND hwnd, UINT id, BOOL fSysCommand) {
-    if (id == IDM_LOGOFF) {
-        ShowLogOffMessage(hwnd, fSysCommand);
-        return 1;
-    }
+// Runs a command; false when the bar has none by that number for the sender.
+static BOOL RunCommand(HWND hwnd, UINT id, CommandSource source) {
     for (const Command& c : aCommands) {
-        if (c.id != id || (fSysCommand && !c.fSysCommand)) continue;
-        c.pfnAction(hwnd);
+        if (c.id != id || (source == FROM_SYSMENU && !c.fSysCommand)) continue;
+        if (!c.pfnAction) c.pfnEnd(hwnd, NotDspMsg);
+        else if (!c.pfnAction(hwnd, source)) FatalStop(hwnd);
         if (c.fClearsWarning) fWarningSuppressed = 0;
         return 1;
     }
@@ -119,9 +117,10 @@ static void OnCreate(HWND hwnd) {
     CreateBarResources(hwnd);
 }
 
-// The end of the bar: save and free, then end Windows when the bar is its shell.
+// The end of the bar: save (unless a fatal stop ends it) and free, then end
+// Windows when the bar is its shell.
 static void OnEnd(HWND hwnd) {
-    DestroyBarResources(hwnd, TRUE);
+    DestroyBarResources(hwnd, !fFatalStopped);
     if (IsWindowsShell(szModulePath)) ExitWindows(0, 0);
     else PostQuitMessage(0);
 }
@@ -156,30 +155,21 @@ static void OnDropFiles(HWND hwnd, HDROP hdrop) {
         DragFinish(hdrop);
         return;
     }
-    BOOL fProgram = IsProgramFile(e.AppFil);
+    // OnlyOne gathers the names behind AppPtr for one start; otherwise each
+    // name goes behind AppPtr alone and starts on its own. A name that does
+    // not fit is left out.
     char szFile[80], szParams[80];
-    if (e.OnlyOne) {
-        lstrcpy(szParams, e.AppPtr);
-        for (int i = nFiles - 1; i >= 0; i--) {
-            DragQueryFile(hdrop, (UINT)i, szFile, sizeof szFile);
-            if (!MatchesDropExtensions(szFile, e.DropExt)) continue;
-            // A name that does not fit behind the others is left out.
-            if (lstrlen(szParams) + 1 + lstrlen(szFile) >= (int)sizeof szParams) continue;
-            lstrcat(szParams, " ");
-            lstrcat(szParams, szFile);
-        }
-        LaunchFile(hwnd, "open", e.AppFil, fProgram ? szParams : nullptr, e.AppDir, e.Style);
-    } else {
-        for (int i = nFiles - 1; i >= 0; i--) {
-            DragQueryFile(hdrop, (UINT)i, szFile, sizeof szFile);
-            if (!MatchesDropExtensions(szFile, e.DropExt)) continue;
-            if (lstrlen(e.AppPtr) + 1 + lstrlen(szFile) >= (int)sizeof szParams) continue;
-            lstrcpy(szParams, e.AppPtr);  // "AppPtr name", fitting as tested above
-            lstrcat(szParams, " ");
-            lstrcat(szParams, szFile);
-            LaunchFile(hwnd, "open", e.AppFil, fProgram ? szParams : nullptr, e.AppDir, e.Style);
-        }
+    lstrcpy(szParams, e.AppPtr);
+    for (int i = nFiles - 1; i >= 0; i--) {
+        DragQueryFile(hdrop, (UINT)i, szFile, sizeof szFile);
+        if (!MatchesDropExtensions(szFile, e.DropExt)) continue;
+        if (!e.OnlyOne) lstrcpy(szParams, e.AppPtr);
+        if (lstrlen(szParams) + 1 + lstrlen(szFile) >= (int)sizeof szParams) continue;
+        lstrcat(szParams, " ");
+        lstrcat(szParams, szFile);
+        if (!e.OnlyOne) LaunchOpen(hwnd, e.AppFil, szParams, e.AppDir, e.Style);
     }
+    if (e.OnlyOne) LaunchOpen(hwnd, e.AppFil, szParams, e.AppDir, e.Style);
     fWarningSuppressed = 0;
     DragFinish(hdrop);
 }
@@ -226,7 +216,9 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         OnTimer(hwnd);
         return 0;
     case WM_COMMAND:
-        if (RunCommand(hwnd, wParam, FALSE) || PageMenuCommand(hwnd, wParam, lParam)) return 0;
+        if (RunCommand(hwnd, wParam, HIWORD(lParam) == CMDSRC_TOOLITEM ? FROM_TOOLITEM : FROM_MENU) ||
+            PageMenuCommand(hwnd, wParam, lParam))
+            return 0;
         break;
     case WM_MEASUREITEM:
         MeasurePageMenuItem((MEASUREITEMSTRUCT*)LPTR(lParam));
@@ -259,7 +251,7 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (hdcImage && !OnPointerRelease(hwnd, hdcImage, msg, MAKEPOINT(lParam))) FatalStop(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        if (RunCommand(hwnd, wParam, TRUE)) return 0;
+        if (RunCommand(hwnd, wParam, FROM_SYSMENU)) return 0;
         break;
     case WM_DROPFILES:
         OnDropFiles(hwnd, (HDROP)wParam);

@@ -3,35 +3,21 @@
 #include "app/resmon.h"
 
 #include "app/barres.h"
-#include "app/dock.h"
 #include "app/exitcmd.h"
-#include "app/mainwnd.h"
-#include "app/texts.h"
+#include "base/dialog.h"
+#include "base/fatal.h"
+#include "base/texts.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
 #include "win16/user.h"
 
-DWORD dwFreeMemory;
-WORD wFreeGdi;
-WORD wFreeUser;
-
-void ReadResourceFigures(void) {
-    dwFreeMemory = GetFreeSpace(0);
-    wFreeGdi = GetFreeSystemResources(GFSR_GDIRESOURCES);
-    wFreeUser = GetFreeSystemResources(GFSR_USERRESOURCES);
-}
-
 // The warning's answer: the radio button checked at OK, or IDCANCEL.
 static BOOL CALLBACK WarnDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG: {
-        // In the middle of the screen the bar was last laid out for.
-        RECT rc;
-        GetWindowRect(hDlg, &rc);
-        int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-        MoveWindow(hDlg, (cxScreen - cx) / 2, (cyScreen - cy) / 2, cx, cy, FALSE);
+        CentreDialog(hDlg);
         CheckRadioButton(hDlg, IDC_WARN_CARRYON, IDC_WARN_RESTARTWINDOWS, IDC_WARN_CARRYON);
         DragAcceptFiles(hDlg, FALSE);
         SetFocus(GetDlgItem(hDlg, IDOK));

@@ -1,14 +1,9 @@
 // resmon.h — the resource figures, measured on every tick of the bar's timer.
 #pragma once
 
+#include "base/figures.h"
 #include "win16/user.h"
 
-extern DWORD dwFreeMemory;  // bytes
-extern WORD wFreeGdi;       // per cent
-extern WORD wFreeUser;      // per cent
-
-// ReadResourceFigures: measures free memory and the free GDI and USER resources.
-void ReadResourceFigures(void);
 // CheckResources: one tick of the check, the timer's last step: measures,
 // and shows the warning when a resource is below ResourceLimit per cent,
 // Warning is on and the user has not chosen to carry on since.

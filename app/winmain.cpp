@@ -11,14 +11,16 @@
 #include "app/barres.h"
 #include "app/dock.h"
 #include "app/mainwnd.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/paths.h"
+#include "base/texts.h"
+#include "settings/displayorder.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 #include "win16/kernel.h"
 
 static const char szClassName[] = "QUORVL";
-static const char szDefaultDisplayOrder[] = "1234*5*678**A**B*D*E";
 
 static HINSTANCE hinstCtl3d;  // values below 32 are error codes
 static BOOL fCtl3dInUse;
@@ -87,7 +89,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     if (hPrevInstance) return 0;
     hInst = hInstance;
     nToolItems = -1;
-    ParseDisplayOrder(szDefaultDisplayOrder);
+    ParseDisplayOrder(szDefaultDisplay);
     BuildProgramPaths(hInstance);
     LoadCtl3d();
     if (!RegisterBarClass()) return 0;

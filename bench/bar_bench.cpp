@@ -8,10 +8,14 @@
 #include <string>
 
 #include "app/barres.h"
+#include "base/objects.h"
 #include "app/dock.h"
 #include "app/mainwnd.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "host/headless/harness.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"

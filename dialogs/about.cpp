@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/dock.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/dialog.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "win16/gdi.h"
@@ -14,16 +14,12 @@
 // The box's size in pixels, which places the picture.
 static int cxAbout, cyAbout;
 
-// Half of a signed value, rounded down.
-static int HalfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
-
 static void OnAboutInit(HWND hDlg) {
     RECT rc;
+    CentreDialog(hDlg);
     GetWindowRect(hDlg, &rc);
     cxAbout = rc.right - rc.left;
     cyAbout = rc.bottom - rc.top;
-    MoveWindow(hDlg, HalfDown(cxScreen - cxAbout), HalfDown(cyScreen - cyAbout), cxAbout, cyAbout,
-               TRUE);
     SetDlgItemText(hDlg, IDC_ABOUT_NAME, "Quorvel");
     char szLine[48];
     std::snprintf(szLine, sizeof szLine, "version %s", szVersion);

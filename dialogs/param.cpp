@@ -2,8 +2,8 @@
 // after it (see param.h).
 #include "dialogs/param.h"
 
-#include "app/dock.h"
-#include "app/texts.h"
+#include "base/dialog.h"
+#include "base/texts.h"
 #include "launch/launch.h"
 #include "resources/resource.h"
 #include "win16/shell.h"
@@ -14,11 +14,7 @@
 static LaunchEntry* pePrompt;
 
 static void OnParamInit(HWND hDlg) {
-    // In the middle of the screen the bar was last laid out for.
-    RECT rc;
-    GetWindowRect(hDlg, &rc);
-    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    MoveWindow(hDlg, (cxScreen - cx) / 2, (cyScreen - cy) / 2, cx, cy, TRUE);
+    CentreDialog(hDlg);
     SetDlgItemText(hDlg, IDC_PARAM_TITLE, pePrompt->Title);
     SendDlgItemMessage(hDlg, IDC_PARAM_ARGS, EM_LIMITTEXT, sizeof pePrompt->AppPtr - 1, 0);
     SetDlgItemText(hDlg, IDC_PARAM_ARGS, pePrompt->AppPtr);
@@ -63,6 +59,5 @@ void LaunchWithPrompt(HWND hwndOwner, LaunchEntry* pe) {
         pePrompt = nullptr;
         if (nResult == IDC_PARAM_ABORT) return;
     }
-    LPCSTR pszParams = IsProgramFile(pe->AppFil) ? pe->AppPtr : nullptr;
-    LaunchFile(hwndOwner, "open", pe->AppFil, pszParams, pe->AppDir, pe->Style);
+    LaunchOpen(hwndOwner, pe->AppFil, pe->AppPtr, pe->AppDir, pe->Style);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "base/table.h"
+
 HistoryEntry* RunHistory = nullptr;
 int16_t Histories = 0;
 
@@ -16,35 +18,15 @@ static const int nHistorySlotsMax = 0xFFFF / (int)sizeof(HistoryEntry) - 1;
 BOOL ResizeHistory(int n) {
     if (n < 1) n = 1;  // a history always has a slot to take a command
     if (n > nHistorySlotsMax) n = nHistorySlotsMax;
-    DWORD cb = (DWORD)(n + 1) * sizeof(HistoryEntry);
-    HGLOBAL h;
-    if (!hHistory) {
-        h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
-    } else {
-        GlobalUnlock(hHistory);
-        h = GlobalReAlloc(hHistory, cb, GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (!h) {
-            // The old block is still there, unlocked: without memory there is
-            // no history at all, as when the first allocation fails.
-            GlobalFree(hHistory);
-        }
-    }
-    hHistory = h;
-    RunHistory = h ? (HistoryEntry*)GlobalLock(h) : nullptr;
-    if (h && !RunHistory) {
-        GlobalFree(h);
-        hHistory = 0;
-    }
-    return RunHistory != nullptr;
+    if (ResizeTable(&hHistory, (void**)&RunHistory, (DWORD)(n + 1) * sizeof(HistoryEntry))) return 1;
+    // Without memory there is no history at all, as when the first
+    // allocation fails.
+    FreeTable(&hHistory, (void**)&RunHistory);
+    return 0;
 }
 
 void FreeHistory(void) {
-    if (hHistory) {
-        GlobalUnlock(hHistory);
-        GlobalFree(hHistory);
-    }
-    hHistory = 0;
-    RunHistory = nullptr;
+    FreeTable(&hHistory, (void**)&RunHistory);
     Histories = 0;
 }
 

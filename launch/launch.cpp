@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/texts.h"
-#include "launcher/launchlist.h"
+#include "base/texts.h"
+#include "base/fields.h"
 #include "resources/resource.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
@@ -50,6 +50,11 @@ BOOL LaunchFile(HWND hwndOwner, LPCSTR lpszVerb, LPCSTR lpszFile, LPCSTR lpszPar
 // ---- The executable test and the drop filter -------------------------------------
 
 static const char* const aszProgramExts[] = {".exe", ".com", ".bat", ".pif"};
+
+BOOL LaunchOpen(HWND hwndOwner, LPCSTR lpszFile, LPCSTR lpszParams, LPCSTR lpszDir, int nShow) {
+    return LaunchFile(hwndOwner, "open", lpszFile, IsProgramFile(lpszFile) ? lpszParams : nullptr,
+                      lpszDir, nShow);
+}
 
 BOOL IsProgramFile(LPCSTR lpszFile) {
     if (!lpszFile) lpszFile = "";

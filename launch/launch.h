@@ -18,6 +18,10 @@
 BOOL LaunchFile(HWND hwndOwner, LPCSTR lpszVerb, LPCSTR lpszFile, LPCSTR lpszParams,
                 LPCSTR lpszDir, int nShow);
 
+// LaunchOpen: LaunchFile with the verb "open", passing lpszParams only when
+// IsProgramFile says lpszFile takes them (a document opens without).
+BOOL LaunchOpen(HWND hwndOwner, LPCSTR lpszFile, LPCSTR lpszParams, LPCSTR lpszDir, int nShow);
+
 // IsProgramFile: TRUE when parameters are to be passed to lpszFile: its
 // extension is .exe, .com, .bat or .pif (any case), or it has none and no
 // such file can be opened (the shell may find a program of that name along

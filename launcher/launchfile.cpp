@@ -1,12 +1,13 @@
 // launchfile.cpp — the launcher list in [Application] (see launchfile.h).
 #include "launcher/launchfile.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-#include "app/barres.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/fields.h"
+#include "base/objects.h"
+#include "base/texts.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "resources/resource.h"
@@ -21,10 +22,6 @@ static const int cbTextRead = 79;
 
 static char szUnquoted[80];
 static char szQuoted[80];
-
-static void CopyField(char* pszField, size_t cbField, LPCSTR lpsz) {
-    CopyCut(pszField, cbField, lpsz, std::strlen(lpsz));
-}
 
 LPSTR UnquoteTitle(LPCSTR lpszTitle) {
     const char* p = lpszTitle ? lpszTitle : "";
@@ -53,18 +50,6 @@ LPSTR QuoteTitle(LPCSTR lpszTitle) {
 }
 
 
-// The page-1 header, entry 0 of every list.
-static void MakePageOneHeader(LaunchEntry* pe) {
-    std::memset(pe, 0, sizeof *pe);
-    CopyField(pe->Title, sizeof pe->Title, AppText(IDS_PAGE1_TITLE));
-    CopyField(pe->AppFil, sizeof pe->AppFil, szPageMarker);
-    pe->Style = 5;
-    CopyField(pe->IcnFil, sizeof pe->IcnFil, szModulePath);
-    pe->IcnIdx = 5;
-    pe->IcnCol = 3;
-    pe->hicon = hiconPage;
-}
-
 // An entry's icon: extracted from IcnFil, or the built-in one of its kind
 // when the file gives none (0) or is no file with icons (1).
 static HICON EntryIcon(const LaunchEntry* pe) {
@@ -76,16 +61,73 @@ static HICON EntryIcon(const LaunchEntry* pe) {
     return (WORD)h <= 1 ? hiconBuiltIn : h;
 }
 
-static void ReadText(LPCSTR lpszKey, int i, char* pszField, int cbRead, LPCSTR lpszIniPath) {
-    char szKey[24];
-    std::snprintf(szKey, sizeof szKey, "%s%d", lpszKey, i);
-    GetPrivateProfileString(szApplication, szKey, "", pszField, cbRead, lpszIniPath);
+// The keys of one entry, "<key><index>", in the order they are written.
+enum FieldKind { FIELD_TITLE, FIELD_TEXT, FIELD_INT };
+struct EntryField {
+    const char* pszKey;
+    FieldKind kind;
+    size_t offset;     // of the field in LaunchEntry
+    int16_t nDefault;  // of a number the file lacks
+};
+static const EntryField aEntryFields[] = {
+    {"Title", FIELD_TITLE, offsetof(LaunchEntry, Title), 0},
+    {"AppFil", FIELD_TEXT, offsetof(LaunchEntry, AppFil), 0},
+    {"AppPtr", FIELD_TEXT, offsetof(LaunchEntry, AppPtr), 0},
+    {"AppDir", FIELD_TEXT, offsetof(LaunchEntry, AppDir), 0},
+    {"DropExt", FIELD_TEXT, offsetof(LaunchEntry, DropExt), 0},
+    {"PtrChk", FIELD_INT, offsetof(LaunchEntry, PtrChk), 0},
+    {"DropFil", FIELD_INT, offsetof(LaunchEntry, DropFil), 0},
+    {"OnlyOne", FIELD_INT, offsetof(LaunchEntry, OnlyOne), 0},
+    {"Style", FIELD_INT, offsetof(LaunchEntry, Style), 1},
+    {"IcnFil", FIELD_TEXT, offsetof(LaunchEntry, IcnFil), 0},
+    {"IcnIdx", FIELD_INT, offsetof(LaunchEntry, IcnIdx), 0},
+    {"IcnCol", FIELD_INT, offsetof(LaunchEntry, IcnCol), 3},
+};
+
+static void FieldKey(char* szKey, size_t cbKey, const EntryField& f, int i) {
+    std::snprintf(szKey, cbKey, "%s%d", f.pszKey, i);
 }
 
-static int16_t ReadInt(LPCSTR lpszKey, int i, int nDefault, LPCSTR lpszIniPath) {
-    char szKey[24];
-    std::snprintf(szKey, sizeof szKey, "%s%d", lpszKey, i);
-    return (int16_t)GetPrivateProfileInt(szApplication, szKey, nDefault, lpszIniPath);
+// Reads entry i's fields from the file into *pe.
+static void ReadEntry(LaunchEntry* pe, int i, LPCSTR lpszIniPath) {
+    char szKey[24], szTitle[cbTitleRead];
+    for (const EntryField& f : aEntryFields) {
+        FieldKey(szKey, sizeof szKey, f, i);
+        char* pField = (char*)pe + f.offset;
+        switch (f.kind) {
+        case FIELD_TITLE:
+            GetPrivateProfileString(szApplication, szKey, "", szTitle, sizeof szTitle, lpszIniPath);
+            CopyField(pField, sizeof pe->Title, UnquoteTitle(szTitle));
+            break;
+        case FIELD_TEXT:
+            GetPrivateProfileString(szApplication, szKey, "", pField, cbTextRead, lpszIniPath);
+            break;
+        case FIELD_INT: {
+            int16_t n = (int16_t)GetPrivateProfileInt(szApplication, szKey, f.nDefault, lpszIniPath);
+            std::memcpy(pField, &n, sizeof n);
+            break;
+        }
+        }
+    }
+}
+
+// Writes entry i's fields into the file, key by key.
+static void WriteEntry(const LaunchEntry* pe, int i, LPCSTR lpszIniPath) {
+    char szKey[24], szValue[8];
+    for (const EntryField& f : aEntryFields) {
+        FieldKey(szKey, sizeof szKey, f, i);
+        const char* pField = (const char*)pe + f.offset;
+        LPCSTR lpszValue = pField;
+        if (f.kind == FIELD_TITLE) {
+            lpszValue = QuoteTitle(pField);
+        } else if (f.kind == FIELD_INT) {
+            int16_t n;
+            std::memcpy(&n, pField, sizeof n);
+            std::snprintf(szValue, sizeof szValue, "%d", n);
+            lpszValue = szValue;
+        }
+        WritePrivateProfileString(szApplication, szKey, lpszValue, lpszIniPath);
+    }
 }
 
 BOOL LoadLaunchList(LPCSTR lpszIniPath) {
@@ -97,15 +139,8 @@ BOOL LoadLaunchList(LPCSTR lpszIniPath) {
         // The page-1 header and one empty page.
         if (!ResizeLaunchList(1)) return 0;
         Applications = 1;
-        MakePageOneHeader(&LaunchList[0]);
-        LaunchEntry& page = LaunchList[1];
-        CopyField(page.Title, sizeof page.Title, szPageMarker);
-        CopyField(page.AppFil, sizeof page.AppFil, szPageMarker);
-        page.Style = 5;
-        CopyField(page.IcnFil, sizeof page.IcnFil, szModulePath);
-        page.IcnIdx = 5;
-        page.IcnCol = 3;
-        page.hicon = hiconPage;
+        MakeEntry(&LaunchList[0], &tmplPageOneHeader);
+        MakeEntry(&LaunchList[1], &tmplDefaultPage);
         return 1;
     }
     // A list holds at most LAUNCH_RECORDS_MAX records: a longer one in the
@@ -113,42 +148,15 @@ BOOL LoadLaunchList(LPCSTR lpszIniPath) {
     if (n > LAUNCH_RECORDS_MAX - 1) n = LAUNCH_RECORDS_MAX - 1;
     if (!ResizeLaunchList(n)) return 0;
     Applications = (int16_t)n;
-    char szTitle[cbTitleRead];
-    for (int i = 0; i <= n; i++) {
+    // Entry 0 is the page-1 header whatever the file says of it.
+    MakeEntry(&LaunchList[0], &tmplPageOneHeader);
+    for (int i = 1; i <= n; i++) {
         LaunchEntry* pe = &LaunchList[i];
         std::memset(pe, 0, sizeof *pe);
-        ReadText("Title", i, szTitle, sizeof szTitle, lpszIniPath);
-        CopyField(pe->Title, sizeof pe->Title, UnquoteTitle(szTitle));
-        if (i == 0) {
-            MakePageOneHeader(pe);
-            continue;
-        }
-        ReadText("AppFil", i, pe->AppFil, cbTextRead, lpszIniPath);
-        ReadText("AppPtr", i, pe->AppPtr, cbTextRead, lpszIniPath);
-        ReadText("AppDir", i, pe->AppDir, cbTextRead, lpszIniPath);
-        ReadText("DropExt", i, pe->DropExt, cbTextRead, lpszIniPath);
-        pe->PtrChk = ReadInt("PtrChk", i, 0, lpszIniPath);
-        pe->DropFil = ReadInt("DropFil", i, 0, lpszIniPath);
-        pe->OnlyOne = ReadInt("OnlyOne", i, 0, lpszIniPath);
-        pe->Style = ReadInt("Style", i, 1, lpszIniPath);
-        ReadText("IcnFil", i, pe->IcnFil, cbTextRead, lpszIniPath);
-        pe->IcnIdx = ReadInt("IcnIdx", i, 0, lpszIniPath);
-        pe->IcnCol = ReadInt("IcnCol", i, 3, lpszIniPath);
+        ReadEntry(pe, i, lpszIniPath);
         pe->hicon = EntryIcon(pe);
     }
     return 1;
-}
-
-static void WriteText(LPCSTR lpszKey, int i, LPCSTR lpszValue, LPCSTR lpszIniPath) {
-    char szKey[24];
-    std::snprintf(szKey, sizeof szKey, "%s%d", lpszKey, i);
-    WritePrivateProfileString(szApplication, szKey, lpszValue, lpszIniPath);
-}
-
-static void WriteInt(LPCSTR lpszKey, int i, int nValue, LPCSTR lpszIniPath) {
-    char szValue[8];
-    std::snprintf(szValue, sizeof szValue, "%d", nValue);
-    WriteText(lpszKey, i, szValue, lpszIniPath);
 }
 
 BOOL SaveLaunchList(LPCSTR lpszIniPath) {
@@ -156,20 +164,6 @@ BOOL SaveLaunchList(LPCSTR lpszIniPath) {
     char szValue[8];
     std::snprintf(szValue, sizeof szValue, "%d", Applications);
     WritePrivateProfileString(szApplication, "Applications", szValue, lpszIniPath);
-    for (int i = 0; LaunchList && i <= Applications; i++) {
-        const LaunchEntry* pe = &LaunchList[i];
-        WriteText("Title", i, QuoteTitle(pe->Title), lpszIniPath);
-        WriteText("AppFil", i, pe->AppFil, lpszIniPath);
-        WriteText("AppPtr", i, pe->AppPtr, lpszIniPath);
-        WriteText("AppDir", i, pe->AppDir, lpszIniPath);
-        WriteText("DropExt", i, pe->DropExt, lpszIniPath);
-        WriteInt("PtrChk", i, pe->PtrChk, lpszIniPath);
-        WriteInt("DropFil", i, pe->DropFil, lpszIniPath);
-        WriteInt("OnlyOne", i, pe->OnlyOne, lpszIniPath);
-        WriteInt("Style", i, pe->Style, lpszIniPath);
-        WriteText("IcnFil", i, pe->IcnFil, lpszIniPath);
-        WriteInt("IcnIdx", i, pe->IcnIdx, lpszIniPath);
-        WriteInt("IcnCol", i, pe->IcnCol, lpszIniPath);
-    }
+    for (int i = 0; LaunchList && i <= Applications; i++) WriteEntry(&LaunchList[i], i, lpszIniPath);
     return 1;
 }

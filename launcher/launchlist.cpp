@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/barres.h"
-#include "app/mainwnd.h"
-#include "app/paths.h"
-#include "win16/kernel.h"
+#include "base/fatal.h"
+#include "base/fields.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/table.h"
+#include "base/texts.h"
 
 // The INI file, the dialogs and the painting agree on this layout field by field.
 static_assert(offsetof(LaunchEntry, rc) == 48);
@@ -51,36 +53,7 @@ BOOL ResizeLaunchList(int n) {
     // refused rather than stored another way, so an insertion into a full
     // list fails and leaves it as it was.
     if (n < 0 || n + 1 > LAUNCH_RECORDS_MAX) return 0;
-    DWORD cb = (DWORD)(n + 1) * sizeof(LaunchEntry);
-    if (!hLaunchList) {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
-        if (!h) return 0;
-        LaunchEntry* p = (LaunchEntry*)GlobalLock(h);
-        if (!p) {
-            GlobalFree(h);
-            return 0;
-        }
-        hLaunchList = h;
-        LaunchList = p;
-        return 1;
-    }
-    // A failed resize leaves the old block with its contents: it is locked
-    // again either way, so the list the caller had stays usable.
-    GlobalUnlock(hLaunchList);
-    HGLOBAL h = GlobalReAlloc(hLaunchList, cb, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    LaunchList = (LaunchEntry*)GlobalLock(hLaunchList);
-    return h != 0 && LaunchList != nullptr;
-}
-
-void CopyCut(LPSTR pszDst, size_t cbDst, LPCSTR pszSrc, size_t cbSrc) {
-    size_t n = 0;
-    while (n < cbSrc) {
-        size_t cb = (size_t)(AnsiNext(pszSrc + n) - (pszSrc + n));
-        if (cb == 0 || n + cb > cbSrc || n + cb > cbDst - 1) break;
-        n += cb;
-    }
-    std::memcpy(pszDst, pszSrc, n);
-    pszDst[n] = '\0';
+    return ResizeTable(&hLaunchList, (void**)&LaunchList, (DWORD)(n + 1) * sizeof(LaunchEntry));
 }
 
 void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
@@ -94,12 +67,7 @@ void FreeEntryIcons(void) {
 }
 
 void FreeLaunchList(void) {
-    if (hLaunchList) {
-        GlobalUnlock(hLaunchList);
-        GlobalFree(hLaunchList);
-    }
-    hLaunchList = 0;
-    LaunchList = nullptr;
+    FreeTable(&hLaunchList, (void**)&LaunchList);
     Applications = 0;
 }
 
@@ -120,36 +88,34 @@ BOOL RemoveEntry(int index) {
     return ResizeLaunchList(Applications);
 }
 
-// The ready-made entries: the marker is the title too, and the icon numbers
-// name the same pictures in the program file as the built-in icons.
-struct EntryTemplate {
-    const char* pszMarker;
-    int16_t IcnIdx;
-    HICON* phicon;
-};
-static const EntryTemplate tmplSeparator = {szSeparatorMarker, 4, &hiconSeparator};
-static const EntryTemplate tmplPage = {szPageMarker, 5, &hiconPage};
-static const EntryTemplate tmplAutoPage = {szAutoPageMarker, 5, &hiconPage};
+// The ready-made entries: the marker is the title too (the page-1 header
+// takes its own), and the icon numbers name the same pictures in the
+// program file as the built-in icons.
+const EntryTemplate tmplPageOneHeader = {IDS_PAGE1_TITLE, szPageMarker, 5, 5, &hiconPage, FALSE};
+const EntryTemplate tmplDefaultPage = {0, szPageMarker, 5, 5, &hiconPage, FALSE};
+static const EntryTemplate tmplSeparator = {0, szSeparatorMarker, 1, 4, &hiconSeparator, TRUE};
+static const EntryTemplate tmplPage = {0, szPageMarker, 1, 5, &hiconPage, TRUE};
+static const EntryTemplate tmplAutoPage = {0, szAutoPageMarker, 1, 5, &hiconPage, TRUE};
 
-// Copies a text into a field of cb bytes, cut to fit and always ended.
-static void CopyText(char* pszTo, const char* pszFrom, size_t cb) {
-    size_t i = 0;
-    for (; i + 1 < cb && pszFrom[i]; i++) pszTo[i] = pszFrom[i];
-    pszTo[i] = '\0';
+void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt) {
+    std::memset(pe, 0, sizeof *pe);
+    CopyField(pe->Title, sizeof pe->Title, pt->idTitle ? AppText(pt->idTitle) : pt->pszMarker);
+    CopyField(pe->AppFil, sizeof pe->AppFil, pt->pszMarker);
+    if (pt->fUnplaced) pe->rc.left = pe->rc.top = pe->rc.right = pe->rc.bottom = -1;
+    pe->Style = pt->Style;
+    CopyField(pe->IcnFil, sizeof pe->IcnFil, szModulePath);
+    pe->IcnIdx = pt->IcnIdx;
+    pe->IcnCol = 3;
+    pe->hicon = *pt->phicon;
 }
 
 static BOOL InsertTemplate(int index, const EntryTemplate* pt) {
     LaunchEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    CopyText(entry.Title, pt->pszMarker, sizeof entry.Title);
-    CopyText(entry.AppFil, pt->pszMarker, sizeof entry.AppFil);
-    entry.rc.left = entry.rc.top = entry.rc.right = entry.rc.bottom = -1;
-    entry.Style = 1;
-    CopyText(entry.IcnFil, szModulePath, sizeof entry.IcnFil);
-    entry.IcnIdx = pt->IcnIdx;
-    entry.IcnCol = 3;
+    MakeEntry(&entry, pt);
+    HICON hicon = entry.hicon;
+    entry.hicon = 0;
     if (!InsertEntry(index, &entry)) return 0;
-    LaunchList[index].hicon = *pt->phicon;
+    LaunchList[index].hicon = hicon;
     return 1;
 }
 

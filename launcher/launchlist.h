@@ -64,12 +64,6 @@ extern LaunchEntry WorkingEntry;
 // above 137, or when the memory is not there: then the list is as it was.
 BOOL ResizeLaunchList(int n);
 
-// CopyCut: the first cbSrc bytes of pszSrc into a buffer of cbDst bytes,
-// always terminated. Typed, dropped and stored texts can be longer than the
-// fields: such a text is cut before the first character that does not fit
-// whole, so a double-byte character is never split.
-void CopyCut(LPSTR pszDst, size_t cbDst, LPCSTR pszSrc, size_t cbSrc);
-
 // SetEntryIcon: the entry shows hicon; the icon extracted for it before is
 // destroyed (built-in icons are shared, and an automatic page entry shows
 // its page's icon, so neither is). FreeEntryIcons: so for every entry.
@@ -91,6 +85,22 @@ BOOL InsertEntry(int index, const LaunchEntry* pe);
 // or when the block cannot shrink: the entry is gone all the same, and the
 // block keeps one spare record until the next resize.
 BOOL RemoveEntry(int index);
+
+// A ready-made entry of a special kind: a marker in AppFil, the program
+// file's own icon number IcnIdx in IcnFil, showing the built-in icon.
+struct EntryTemplate {
+    UINT idTitle;            // the title's text, or 0: the marker is the title
+    const char* pszMarker;   // AppFil
+    int16_t Style;
+    int16_t IcnIdx;
+    HICON* phicon;           // the built-in icon it shows
+    BOOL fUnplaced;          // its rectangle starts as all -1 (not on the bar)
+};
+extern const EntryTemplate tmplPageOneHeader;  // entry 0 of every list
+extern const EntryTemplate tmplDefaultPage;    // the one page of a list the file lacks
+
+// MakeEntry: *pe becomes the template's entry, showing its built-in icon.
+void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt);
 
 // InsertSeparatorEntry, InsertPageEntry, InsertAutoPageEntry: InsertEntry of
 // the kind's ready-made entry (its icon taken from the program file, number 4

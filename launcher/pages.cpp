@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/barres.h"
-#include "app/mainwnd.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/table.h"
+#include "base/texts.h"
 #include "launcher/launchlist.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "toolbar/toolitems.h"
-#include "win16/kernel.h"
 #include "win16/shell.h"
 
 PageRange* PageTable = nullptr;
@@ -24,17 +25,7 @@ static HMENU* aSubMenus = nullptr;  // by page number, 1 .. nPages
 
 // The block holds slots 0 .. n; FALSE (the old block kept) without memory.
 static BOOL GrowPageTable(int n) {
-    DWORD cb = (DWORD)(n + 1) * sizeof(PageRange);
-    if (!hPageTable) {
-        hPageTable = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
-        if (!hPageTable) return FALSE;
-    } else {
-        GlobalUnlock(hPageTable);
-        HGLOBAL h = GlobalReAlloc(hPageTable, cb, GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (h) hPageTable = h;
-    }
-    PageTable = (PageRange*)GlobalLock(hPageTable);
-    return PageTable && GlobalSize(hPageTable) >= cb;
+    return ResizeTable(&hPageTable, (void**)&PageTable, (DWORD)(n + 1) * sizeof(PageRange));
 }
 
 void FreePages(void) {
@@ -43,18 +34,8 @@ void FreePages(void) {
         DestroyMenu(hmenuPage);
         hmenuPage = 0;
     }
-    if (hSubMenus) {
-        GlobalUnlock(hSubMenus);
-        GlobalFree(hSubMenus);
-    }
-    hSubMenus = 0;
-    aSubMenus = nullptr;
-    if (hPageTable) {
-        GlobalUnlock(hPageTable);
-        GlobalFree(hPageTable);
-    }
-    hPageTable = 0;
-    PageTable = nullptr;
+    FreeTable(&hSubMenus, (void**)&aSubMenus);
+    FreeTable(&hPageTable, (void**)&PageTable);
     nPages = 0;
 }
 
@@ -69,12 +50,11 @@ static void SetPageIcon(LaunchEntry* pe) {
     SetEntryIcon(pe, pe->IcnFil[0] ? FileIcon(pe, hiconPage) : hiconPage);
 }
 
+// A button cell at pos along the bar, 2 to S + 7 across it.
 static void PlaceButton(LaunchEntry* pe, int pos) {
-    int s = ButtonSize;
-    if (DspPosition == 0 || DspPosition == 1)
-        pe->rc = RECT{(int16_t)pos, 2, (int16_t)(pos + s + 5), (int16_t)(s + 7)};
-    else
-        pe->rc = RECT{2, (int16_t)pos, (int16_t)(s + 7), (int16_t)(pos + s + 5)};
+    int16_t a = (int16_t)pos, b = (int16_t)(pos + Bar.nCell);
+    if (Bar.fHorizontal) pe->rc = RECT{a, 2, b, Bar.nAcross};
+    else pe->rc = RECT{2, a, Bar.nAcross, b};
 }
 
 // The page menu: per page its header, a separator, and its applications
@@ -83,15 +63,13 @@ static void PlaceButton(LaunchEntry* pe, int pos) {
 static int BuildPageMenu(void) {
     hmenuPage = CreatePopupMenu();
     if (!hmenuPage) return 0;
-    hSubMenus = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (DWORD)(nPages + 1) * sizeof(HMENU));
-    aSubMenus = hSubMenus ? (HMENU*)GlobalLock(hSubMenus) : nullptr;
-    if (!aSubMenus) return -1;
+    if (!ResizeTable(&hSubMenus, (void**)&aSubMenus, (DWORD)(nPages + 1) * sizeof(HMENU))) return -1;
     for (int p = 1; p <= nPages; p++) {
         HMENU hsub = CreatePopupMenu();
         if (!hsub) return -1;
         aSubMenus[p] = hsub;
         int h = PageTable[p].first - 1;
-        AppendMenu(hsub, MF_OWNERDRAW, (UINT)(PAGEMENU_BASE + h), (LPCSTR)(uintptr_t)h);
+        AppendMenu(hsub, MF_OWNERDRAW, (UINT)(IDM_PAGEMENU + h), (LPCSTR)(uintptr_t)h);
         AppendMenu(hsub, MF_SEPARATOR, 0, nullptr);
         BOOL fSinceSeparator = FALSE;
         for (int i = PageTable[p].first; i <= PageTable[p].last; i++) {
@@ -101,7 +79,7 @@ static int BuildPageMenu(void) {
                 if (fSinceSeparator) AppendMenu(hsub, MF_SEPARATOR, 0, nullptr);
                 fSinceSeparator = FALSE;
             } else {
-                AppendMenu(hsub, MF_OWNERDRAW, (UINT)(PAGEMENU_BASE + i), (LPCSTR)(uintptr_t)i);
+                AppendMenu(hsub, MF_OWNERDRAW, (UINT)(IDM_PAGEMENU + i), (LPCSTR)(uintptr_t)i);
                 fSinceSeparator = TRUE;
             }
         }
@@ -123,20 +101,18 @@ static BOOL StartPage(int i) {
 static void PlaceEntry(LaunchEntry* pe, int* pos) {
     if (IsSeparatorEntry(pe)) {
         SetEntryIcon(pe, hiconSeparator);
-        *pos += ButtonSize / 4;
+        *pos += Bar.nSeparatorGap;
     } else {
         SetEntryIcon(pe, FileIcon(pe, hiconAppDefault));
         PlaceButton(pe, *pos);
-        *pos += ButtonSize + 3;
+        *pos += Bar.nStep;
     }
 }
 
-BOOL BuildPages(HWND hwnd) {
-    const RECT& rcApp = ToolItems[TI_APPAREA].rc;
-    BOOL fHorizontal = DspPosition == 0 || DspPosition == 1;
-    int start = fHorizontal ? rcApp.left : rcApp.top;
-    int end = fHorizontal ? rcApp.right : rcApp.bottom;
-    const int cell = ButtonSize + 5;
+BOOL BuildPages(HWND hwnd, const RECT* lprcArea) {
+    int start = Bar.fHorizontal ? lprcArea->left : lprcArea->top;
+    int end = Bar.fHorizontal ? lprcArea->right : lprcArea->bottom;
+    const int cell = Bar.nCell;
 
     FreePages();
     if (!RemoveAutoPageEntries() || !NormaliseLaunchList(hwnd)) {

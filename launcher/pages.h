@@ -22,13 +22,11 @@ extern int16_t nPages;
 // The page menu (only with DspPagMenu): one popup per page; 0 when none.
 extern HMENU hmenuPage;
 
-// The page-menu items' command numbers: PAGEMENU_BASE + the entry's index.
-#define PAGEMENU_BASE 30000
-
 // BuildPages: pages, automatic page breaks, button rectangles and icons,
-// and the page menu. 0 after telling the user when page 1 leaves no room,
+// and the page menu (its items' commands are IDM_PAGEMENU + the entry's
+// index), in the application area *lprcArea of the bar. 0 after telling the user when page 1 leaves no room,
 // or when the page menu cannot be made. A failed allocation or list
 // operation is fatal (FatalStop with hwnd, and 0).
-BOOL BuildPages(HWND hwnd);
+BOOL BuildPages(HWND hwnd, const RECT* lprcArea);
 // FreePages: the page menu with its submenus and the page table go.
 void FreePages(void);

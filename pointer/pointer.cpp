@@ -3,17 +3,15 @@
 
 #include <cstring>
 
-#include "app/barres.h"
-#include "app/exitcmd.h"
-#include "app/mainwnd.h"
-#include "app/texts.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/objects.h"
 #include "dialogs/about.h"
 #include "dialogs/param.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
-#include "pointer/hittest.h"
-#include "resources/resource.h"
 #include "settings/settings.h"
+#include "toolbar/hittest.h"
 #include "toolbar/info.h"
 #include "toolbar/paint.h"
 #include "toolbar/toolitems.h"
@@ -179,18 +177,15 @@ static void StepInfoPage(int nButton) {
     else CurrentInfPage = (int16_t)(CurrentInfPage <= 1 ? 2 : CurrentInfPage - 1);
 }
 
-// What a tool item does when it is released over itself. The settings,
-// launcher-list, toolbar-detail and run-file dialogs join here as they are
-// built; until then those items only press.
+// What a tool item does when it is released over itself: the items with a
+// command of the bar send it to the window as the menus do (a command that
+// fails stops the bar there); the others act on the bar here.
 static BOOL ToolItemAction(HWND hwnd, HDC hdc, int nKind, int nButton, POINT pt) {
+    if (UINT idCommand = ToolItemCommand(nKind)) {
+        SendMessage(hwnd, WM_COMMAND, (WPARAM)idCommand, MAKELPARAM(0, CMDSRC_TOOLITEM));
+        return 1;
+    }
     switch (nKind) {
-    case TI_EXIT: ExitLauncher(hwnd, NotDspMsg); break;
-    case TI_EXITWINDOWS: ExitWindowsCommand(hwnd, NotDspMsg); break;
-    case TI_RESTARTWINDOWS: RestartWindowsCommand(hwnd, NotDspMsg); break;
-    case TI_REBOOT: RestartSystemCommand(hwnd, NotDspMsg); break;
-    case TI_LOGOFF:
-        MessageBox(hwnd, AppText(IDS_LOGOFF_TEXT), AppText(IDS_RELOGIN_CAPTION), MB_OK);
-        break;
     case TI_PAGESWITCH:
         StepAppPage(nButton);
         if (!PaintAppPage(hwnd, hdc, CurrentAppPage, TRUE)) return 0;

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/texts.h"
-#include "toolbar/toolitems.h"
+#include "base/fields.h"
+#include "base/texts.h"
+#include "settings/displayorder.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -14,7 +15,6 @@ static const char szToolBar[] = "ToolBar";
 static const char szVersionValue[] = "0.92b";
 static const char szDefaultTimeString[] = "%Y/%m/%d(%a) %H:%M";
 static const char szDefaultFont[] = "0,0,0,0,400,0,0,0,1,0,0,2,17,System";
-static const char szDefaultDisplay[] = "1234*5*678**A**B*D*E";
 
 int16_t isTaskMode, DefaultAppPage, DefaultInfPage, ButtonSizeMin, ButtonSizeMax, ButtonColor,
     InformationMax, HistoryMax, TipsMax;
@@ -155,18 +155,6 @@ static void LoadColours(LPCSTR lpszIniPath) {
     }
 }
 
-// Copies at most cbMax - 1 bytes of a CP932 text, never half a character.
-static void CopyText(LPSTR pszTo, LPCSTR pszFrom, int cbMax) {
-    int cb = 0;
-    while (pszFrom[cb]) {
-        int cbChar = (IsDBCSLeadByte((BYTE)pszFrom[cb]) && pszFrom[cb + 1]) ? 2 : 1;
-        if (cb + cbChar > cbMax - 1) break;
-        cb += cbChar;
-    }
-    std::memcpy(pszTo, pszFrom, (size_t)cb);
-    pszTo[cb] = '\0';
-}
-
 static void LoadFont(LPCSTR lpszIniPath) {
     char szValue[255];
     int16_t anField[13];
@@ -186,7 +174,7 @@ static void LoadFont(LPCSTR lpszIniPath) {
                          &Font.lfQuality,       &Font.lfPitchAndFamily};
     for (int i = 0; i < 8; i++) *apbBytes[i] = (BYTE)anField[5 + i];
     // The face name is the rest of the value behind the thirteenth comma.
-    CopyText(Font.lfFaceName, pszFieldCursor, LF_FACESIZE);
+    CopyField(Font.lfFaceName, LF_FACESIZE, pszFieldCursor);
 }
 
 BOOL LoadSettings(HWND hwndOwner, LPCSTR lpszIniPath) {

@@ -1,11 +1,9 @@
 // draw.cpp — bevels, button frames and scaled icons.
 #include "toolbar/draw.h"
 
-#include "app/barres.h"
-#include "app/dock.h"
+#include "base/geometry.h"
+#include "base/objects.h"
 #include "settings/settings.h"
-
-int16_t cxIcon, cyIcon;
 
 // Colours the pixels from (x0, y0) up to, not including, (x1, y1).
 static void Line(HDC hdc, int x0, int y0, int x1, int y1) {
@@ -30,31 +28,32 @@ BOOL DrawBarBackground(HWND hwnd, HDC hdc) {
 
 // The outlined, face-filled square of a button cell.
 static void DrawButtonBox(HDC hdc, int x, int y) {
-    int s = ButtonSize;
+    int b = Bar.nIconBox;
     HPEN hpenOld = (HPEN)SelectObject(hdc, hpenOutLine);
     HBRUSH hbrOld = (HBRUSH)SelectObject(hdc, hbrBtnFace);
-    Rectangle(hdc, x, y, x + s + 4, y + s + 4);
+    Rectangle(hdc, x, y, x + b, y + b);
     SelectObject(hdc, hbrOld);
     SelectObject(hdc, hpenOld);
 }
 
 BOOL DrawButtonFrame(HWND hwnd, HDC hdc, int x, int y) {
-    int s = ButtonSize;
+    int b = Bar.nIconBox;
     DrawButtonBox(hdc, x, y);
+    // The light edge just outside the box at right and bottom.
     HPEN hpenOld = (HPEN)SelectObject(hdc, hpenBtnHiLight);
-    Line(hdc, x + s + 4, y + 1, x + s + 4, y + s + 4);
-    LineTo(hdc, x, y + s + 4);
+    Line(hdc, x + b, y + 1, x + b, y + b);
+    LineTo(hdc, x, y + b);
     SelectObject(hdc, hpenOld);
     return 1;
 }
 
 // The inner L along the top and left outline, in the given pen.
 static void DrawButtonState(HDC hdc, int x, int y, HPEN hpenEdge) {
-    int s = ButtonSize;
+    int b = Bar.nIconBox;
     DrawButtonBox(hdc, x, y);
     HPEN hpenOld = (HPEN)SelectObject(hdc, hpenEdge);
-    Line(hdc, x + s + 2, y + 1, x + 1, y + 1);
-    Line(hdc, x + 1, y + 1, x + 1, y + s + 3);
+    Line(hdc, x + b - 2, y + 1, x + 1, y + 1);
+    Line(hdc, x + 1, y + 1, x + 1, y + b - 1);
     SelectObject(hdc, hpenOld);
 }
 

@@ -7,8 +7,6 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 
-extern int16_t cxIcon, cyIcon;  // the system icon size, measured at window creation
-
 BOOL DrawBarBackground(HWND hwnd, HDC hdc);
 BOOL DrawButtonFrame(HWND hwnd, HDC hdc, int x, int y);
 BOOL DrawButtonRaised(HWND hwnd, HDC hdc, int x, int y);

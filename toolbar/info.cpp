@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/barres.h"
-#include "app/dock.h"
-#include "app/mainwnd.h"
-#include "app/resmon.h"
-#include "app/texts.h"
+#include "base/figures.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/texts.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
-#include "pointer/hittest.h"
+#include "toolbar/hittest.h"
 #include "settings/settings.h"
 #include "toolbar/paint.h"
 #include "toolbar/toolitems.h"
@@ -62,7 +61,7 @@ BOOL DrawInfoText(HWND hwnd, HDC hdc, const RECT* lprcArea, int dx, int dy, LPCS
 // The font of the area, turned for a vertical bar. A font that cannot be
 // made is replaced by the fallback for good: the next save writes it.
 static HFONT CreateInfoFont(void) {
-    BOOL fVertical = DspPosition == EDGE_LEFT || DspPosition == EDGE_RIGHT;
+    BOOL fVertical = !Bar.fHorizontal;
     Font.lfEscapement = (int16_t)(fVertical ? 2700 : 0);
     Font.lfOrientation = (int16_t)(fVertical ? 900 : 0);
     HFONT hfont = CreateFontIndirect(&Font);
@@ -128,7 +127,7 @@ BOOL PaintInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL f
 
     int nHalf = (ButtonSize - cyChar) / 2;
     if (nHalf < 0) nHalf = 0;
-    BOOL fVertical = DspPosition == EDGE_LEFT || DspPosition == EDGE_RIGHT;
+    BOOL fVertical = !Bar.fHorizontal;
     int dx = fVertical ? nHalf + cyChar : 2, dy = fVertical ? 2 : nHalf;
 
     BOOL fOk = 1;

@@ -1,7 +1,7 @@
 // menuitem.cpp — the owner-drawn items of the page menu (see menuitem.h).
 #include "toolbar/menuitem.h"
 
-#include "app/mainwnd.h"
+#include "base/geometry.h"
 #include "launch/launch.h"
 #include "launcher/launchlist.h"
 #include "toolbar/draw.h"

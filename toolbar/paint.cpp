@@ -1,7 +1,7 @@
 // paint.cpp — tool items and the application area, painted into the off-screen image.
 #include "toolbar/paint.h"
 
-#include "app/barres.h"
+#include "base/objects.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"

@@ -1,28 +1,40 @@
 // toolitems.cpp — the ToolItem table and the layout of the tool items along the bar.
 #include "toolbar/toolitems.h"
 
-#include "app/barres.h"
-#include "app/dock.h"
-#include "app/mainwnd.h"
-#include "app/texts.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/table.h"
+#include "base/texts.h"
 #include "settings/settings.h"
-#include "win16/kernel.h"
+#include "win16/user.h"
 
 ToolItem* ToolItems;
 int16_t nToolItems = -1;
 static HGLOBAL hToolItems;
 
+// The command of each kind that runs one; the rest act on the bar itself.
+struct KindCommand {
+    int nKind;
+    UINT idCommand;
+};
+static const KindCommand aKindCommands[] = {
+    {TI_EXIT, IDM_EXIT},          {TI_SETUP, IDM_SETUP},
+    {TI_LAUNCHER, IDM_LAUNCHER},  {TI_TOOLBAR, IDM_TOOLBAR},
+    {TI_RUN, IDM_RUN},            {TI_EXITWINDOWS, IDM_EXITWINDOWS},
+    {TI_RESTARTWINDOWS, IDM_RESTARTWINDOWS},
+    {TI_REBOOT, IDM_REBOOT},      {TI_LOGOFF, IDM_LOGOFF},
+};
+
+UINT ToolItemCommand(int nKind) {
+    for (const KindCommand& kc : aKindCommands)
+        if (kc.nKind == nKind) return kc.idCommand;
+    return 0;
+}
+
 BOOL CreateToolItems(void) {
-    DWORD cb = TOOLITEM_RECORDS * sizeof(ToolItem);
     nToolItems = 15;
-    if (hToolItems) {
-        // Resized in place: the block stays locked, so ToolItems stays valid on failure.
-        if (!GlobalReAlloc(hToolItems, cb, GMEM_MOVEABLE | GMEM_ZEROINIT)) return 0;
-    } else {
-        hToolItems = GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD | GMEM_ZEROINIT, cb);
-        if (!hToolItems) return 0;
-        ToolItems = (ToolItem*)GlobalLock(hToolItems);
-    }
+    if (!ResizeTable(&hToolItems, (void**)&ToolItems, TOOLITEM_RECORDS * sizeof(ToolItem))) return 0;
     for (int k = 1; k <= TI_LASTKIND; k++) {
         ToolItems[k].lpszLabel = AppText(IDS_TOOL_BASE + k);
         ToolItems[k].wHoldButton = 0;
@@ -33,12 +45,7 @@ BOOL CreateToolItems(void) {
 }
 
 void FreeToolItems(void) {
-    if (hToolItems) {
-        GlobalUnlock(hToolItems);
-        GlobalFree(hToolItems);
-    }
-    hToolItems = 0;
-    ToolItems = nullptr;
+    FreeTable(&hToolItems, (void**)&ToolItems);
     nToolItems = 0;
 }
 
@@ -51,20 +58,17 @@ BOOL IsKindDisplayed(WORD wKind) {
 // The rectangle of an item from a to b along the bar, 2 to S + 7 across it.
 static void SetAlong(WORD wKind, int a, int b) {
     RECT& rc = ToolItems[wKind].rc;
-    int across = ButtonSize + 7;
-    if (DspPosition == EDGE_BOTTOM || DspPosition == EDGE_TOP)
-        rc = RECT{(int16_t)a, 2, (int16_t)b, (int16_t)across};
-    else
-        rc = RECT{2, (int16_t)a, (int16_t)across, (int16_t)b};
+    if (Bar.fHorizontal) rc = RECT{(int16_t)a, 2, (int16_t)b, Bar.nAcross};
+    else rc = RECT{2, (int16_t)a, Bar.nAcross, (int16_t)b};
 }
 
 // A slot value that has a record of its own.
 static BOOL HasRecord(WORD wKind) { return wKind >= 1 && wKind <= TI_LASTKIND; }
 
 BOOL LayoutToolItems(HWND hwnd) {
-    const int s = ButtonSize, g = SeparatorGap, l = cxAveChar * InfColumn;
-    const BOOL fHorizontal = DspPosition == EDGE_BOTTOM || DspPosition == EDGE_TOP;
-    const int e = fHorizontal ? BarWidth : BarHeight;
+    const int g = Bar.nSeparatorGap, l = cxAveChar * InfColumn;
+    const int cell = Bar.nCell, step = Bar.nStep;
+    const int e = Bar.fHorizontal ? BarWidth : BarHeight;
     if (!ToolItems) return 0;
     for (int k = 1; k <= TI_LASTKIND; k++) ToolItems[k].rc = RECT{-1, -1, -1, -1};
 
@@ -73,7 +77,7 @@ BOOL LayoutToolItems(HWND hwnd) {
         WORD wKind = DisplayOrder[nApp];
         if (wKind == TI_INFO) { SetAlong(wKind, p, p + l); p += l; }
         else if (wKind == TI_SEPARATOR) p += g;
-        else if (HasRecord(wKind)) { SetAlong(wKind, p, p + s + 5); p += s + 3; }
+        else if (HasRecord(wKind)) { SetAlong(wKind, p, p + cell); p += step; }
     }
     if (nApp == DISPLAY_SLOTS || DisplayOrder[nApp] != TI_APPAREA) {
         FatalStop(hwnd);
@@ -82,18 +86,19 @@ BOOL LayoutToolItems(HWND hwnd) {
 
     int nLast = nApp;
     while (nLast + 1 < DISPLAY_SLOTS && DisplayOrder[nLast + 1] != TI_END) nLast++;
-    int q = e - s - 12;
+    // From the far end back: the last cell ends 7 pixels before the bar's end.
+    int q = e - cell - 7;
     for (int i = nLast; i > nApp; i--) {
         WORD wKind = DisplayOrder[i];
-        if (wKind == TI_INFO) { SetAlong(wKind, q + s + 3 - l, q + s + 3); q -= l; }
+        if (wKind == TI_INFO) { SetAlong(wKind, q + step - l, q + step); q -= l; }
         else if (wKind == TI_SEPARATOR) q -= g;
-        else if (HasRecord(wKind)) { SetAlong(wKind, q, q + s + 5); q -= s + 3; }
+        else if (HasRecord(wKind)) { SetAlong(wKind, q, q + cell); q -= step; }
     }
-    SetAlong(TI_APPAREA, p, q + s + 5);
+    SetAlong(TI_APPAREA, p, q + cell);
 
     const RECT& rcApp = ToolItems[TI_APPAREA].rc;
-    int nLength = fHorizontal ? rcApp.right - rcApp.left : rcApp.bottom - rcApp.top;
-    if (nLength < s + 5) {
+    int nLength = Bar.fHorizontal ? rcApp.right - rcApp.left : rcApp.bottom - rcApp.top;
+    if (nLength < cell) {
         MessageBox(hwnd, AppText(IDS_NO_ROOM), AppText(IDS_APPNAME), MB_OK);
         return 0;
     }

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/texts.h"
+#include "base/texts.h"
 #include "bar_fixture.h"
 #include "host/headless/harness_dialogs.h"
 #include "kernel/cp932.h"

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/barres.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "bar_fixture.h"
 #include "kernel/dosview.h"
 #include "launcher/launchfile.h"

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/barres.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "host/headless/harness.h"
 #include "host/headless/harness_dialogs.h"
 #include "kernel/cp932.h"

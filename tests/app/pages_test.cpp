@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/barres.h"
-#include "app/paths.h"
-#include "app/texts.h"
+#include "base/geometry.h"
+#include "base/objects.h"
+#include "base/paths.h"
+#include "base/texts.h"
 #include "bar_fixture.h"
 #include "../win16/shell/icon_builders.h"
 #include "gdi/gdi_test_hooks.h"
@@ -86,6 +88,7 @@ protected:
             EXPECT_TRUE(CreateToolItems());
             ButtonSize = 16;
             DspPosition = 1;
+            SetBarGeometry(ButtonSize, DspPosition);
             DspPagMenu = 0;
             CurrentAppPage = 0;
             area(100, 200);
@@ -114,20 +117,21 @@ TEST_F(Pages, PageOneMustLeaveRoomForOneMoreButton) {
         SCOPED_TRACE(c.kinds);
         run(c.ok ? 0 : 1, [&] {
             Make(c.kinds);
-            EXPECT_EQ(c.ok, BuildPages(0));
+            EXPECT_EQ(c.ok, BuildPages(0, &ToolItems[TI_APPAREA].rc));
         });
     }
     run(0, [] {
         Make("HAAAP");
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ("100,2,121,23", text_of(LaunchList[1].rc));
         EXPECT_EQ("138,2,159,23", text_of(LaunchList[3].rc));
         EXPECT_EQ("1-3 5-4", Ranges());
         EXPECT_EQ(2, CurrentAppPage) << "at least page 2 once pages exist";
         // On a vertical bar the buttons go down.
         DspPosition = 2;
+        SetBarGeometry(ButtonSize, DspPosition);
         ToolItems[TI_APPAREA].rc = RECT{2, 100, 23, 200};
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ("2,119,23,140", text_of(LaunchList[2].rc));
     });
 }
@@ -136,7 +140,7 @@ TEST_F(Pages, ALongPageIsBrokenWithItsOwnNameAndRebuildsTheSame) {
     run(0, [] {
         area(100, 250);  // six buttons of a page fit behind page 1's one
         Make("HAP" + std::string(20, 'A') + "SAP");
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         std::string first = Ranges();
         int breaks = 0;
         for (int i = 1; i <= Applications; i++) {
@@ -160,7 +164,7 @@ TEST_F(Pages, ALongPageIsBrokenWithItsOwnNameAndRebuildsTheSame) {
                 EXPECT_EQ(119, LaunchList[f].rc.left) << "page " << p;
             }
         }
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ(first, Ranges()) << "the breaks are removed and made again";
     });
 }
@@ -180,10 +184,10 @@ TEST_F(Pages, RebuildingReplacesTheExtractedIconsWithoutLeavingTheOldOnes) {
             lstrcpy(LaunchList[i].IcnFil, ico_);
             LaunchList[i].IcnIdx = 0;
         }
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         ASSERT_FALSE(IsBuiltInIcon(LaunchList[1].hicon)) << "an icon was extracted";
         int icons_after_one = w16::gdi_live_icons();
-        for (int k = 0; k < 5; k++) ASSERT_TRUE(BuildPages(0));
+        for (int k = 0; k < 5; k++) ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ(icons_after_one, w16::gdi_live_icons()) << "every build let the old icons go";
         FreeEntryIcons();
         EXPECT_EQ(0, LaunchList[1].hicon);
@@ -197,18 +201,18 @@ TEST_F(Pages, ThePageMenuHasOneSubmenuPerPageWithSingleSeparators) {
         // Page 1 keeps its trailing separator (the normalisation takes only
         // those of the other pages).
         Make("HSASSASPA");
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         ASSERT_NE(0, hmenuPage);
         ASSERT_EQ(nPages, GetMenuItemCount(hmenuPage));
         // Header, separator, none right behind the header, app 2, one
         // separator for two, app 5, and the trailing one of entry 6.
-        std::vector<UINT> want = {PAGEMENU_BASE + 0, 0, PAGEMENU_BASE + 2,
-                                  0, PAGEMENU_BASE + 5, 0};
+        std::vector<UINT> want = {IDM_PAGEMENU + 0, 0, IDM_PAGEMENU + 2,
+                                  0, IDM_PAGEMENU + 5, 0};
         EXPECT_EQ(want, ids(GetSubMenu(hmenuPage, 0)));
-        want = {PAGEMENU_BASE + 7, 0, PAGEMENU_BASE + 8};
+        want = {IDM_PAGEMENU + 7, 0, IDM_PAGEMENU + 8};
         EXPECT_EQ(want, ids(GetSubMenu(hmenuPage, 1)));
         DspPagMenu = 0;
-        ASSERT_TRUE(BuildPages(0));
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ(0, hmenuPage);
     });
 }

@@ -3,6 +3,9 @@
 // back at the next tick after Escape, never with Warning=0, and its ending
 // choices end the bar.
 #include "app/mainwnd.h"
+#include "base/barids.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
 #include "app/resmon.h"
 #include "bar_fixture.h"
 #include "host/headless/harness_dialogs.h"

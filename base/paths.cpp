@@ -1,5 +1,5 @@
 // paths.cpp — derives the INI and help paths from the program's own file name.
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // hittest.cpp — hit tests on the tool items and the application buttons of the bar.
-#include "pointer/hittest.h"
+#include "toolbar/hittest.h"
 
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"

@@ -1,5 +1,5 @@
 // texts.cpp — loads the program's fixed texts from its string resources on first use.
-#include "app/texts.h"
+#include "base/texts.h"
 
 #include <cstdlib>
 #include <cstring>

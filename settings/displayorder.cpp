@@ -1,5 +1,8 @@
-// displayorder.cpp — the display order of the tool items and its Display text.
-#include "toolbar/toolitems.h"
+// displayorder.cpp — the display order of the tool items and its Display text
+// (see displayorder.h).
+#include "settings/displayorder.h"
+
+const char szDefaultDisplay[] = "1234*5*678**A**B*D*E";
 
 WORD DisplayOrder[DISPLAY_SLOTS];
 

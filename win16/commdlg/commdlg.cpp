@@ -54,15 +54,7 @@ TemplateBuilder& TemplateBuilder::add_class(const char* class_name, WORD id, DWO
 }
 
 void commdlg_copy(char* dst, size_t size, const std::string& src) {
-    if (!dst || size == 0) return;
-    size_t n = 0;
-    while (n < src.size()) {
-        size_t len = (IsDBCSLeadByte((BYTE)src[n]) && n + 1 < src.size()) ? 2 : 1;
-        if (n + len > size - 1) break;
-        n += len;
-    }
-    std::copy(src.begin(), src.begin() + (long)n, dst);
-    dst[n] = '\0';
+    cp932_copy(dst, size, src);
 }
 
 void commdlg_centre(HWND dlg, HWND owner) {

@@ -15,6 +15,7 @@
 
 #include "commdlg/commdlg_internal.h"
 #include "commdlg/wildcard.h"
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "user/dialog.h"
 #include "win16/commdlg.h"
@@ -75,13 +76,8 @@ std::string current_pattern(const FileDlg& d) {
 // not the trail byte of a double-byte character.
 size_t name_offset(const std::string& path) {
     size_t offset = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsDBCSLeadByte((BYTE)path[i]) && i + 1 < path.size()) {
-            ++i;
-            continue;
-        }
+    for (size_t i = 0; i < path.size(); i += cp932_char_len(path, i))
         if (path[i] == '\\' || path[i] == '/' || path[i] == ':') offset = i + 1;
-    }
     return offset;
 }
 
@@ -135,7 +131,7 @@ void warn(HWND hwnd, FileDlg* d, const std::string& name, const char* utf8) {
 // Makes a typed text absolute against the dialog's directory.
 bool absolute_of(const FileDlg& d, const std::string& text, DosPath* out) {
     std::string full;
-    if (text.size() >= 2 && text[1] == ':' && !IsDBCSLeadByte((BYTE)text[0]))
+    if (text.size() >= 2 && text[1] == ':' && !cp932_is_lead((uint8_t)text[0]))
         full = text;  // dos_parse resolves "X:NAME" against that drive's directory
     else if (text[0] == '\\' || text[0] == '/')
         full = std::string(1, (char)('A' + d.dir.drive - 1)) + ":" + text;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "win16/kernel.h"
+#include "kernel/cp932.h"
 
 namespace w16 {
 
@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> chars_of(const std::string& s) {
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {
-        size_t len = (IsDBCSLeadByte((BYTE)s[i]) && i + 1 < s.size()) ? 2 : 1;
+        size_t len = cp932_char_len(s, i);
         std::string c = s.substr(i, len);
         if (len == 1 && c[0] >= 'a' && c[0] <= 'z') c[0] = (char)(c[0] - 'a' + 'A');
         out.push_back(c);
@@ -78,13 +78,8 @@ bool dos_wildcard_match_list(const std::string& patterns, const std::string& nam
 }
 
 bool dos_has_wildcard(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size()) {
-            ++i;
-            continue;
-        }
+    for (size_t i = 0; i < text.size(); i += cp932_char_len(text, i))
         if (text[i] == '*' || text[i] == '?') return true;
-    }
     return false;
 }
 

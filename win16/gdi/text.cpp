@@ -17,8 +17,6 @@ namespace w16 {
 
 namespace {
 
-inline bool is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // A frame box [u0, u1) x [v0, v1) in target pixels, for the frame whose
 // top-left is (rx, ry) turned by esc.
 IRect frame_box(int rx, int ry, int esc, int u0, int v0, int u1, int v1) {
@@ -158,10 +156,11 @@ void text_layout(RealFont* f, const char* s, int n, const int16_t* lpDx,
     out->clear();
     font_cache_trim();
     const uint8_t* b = reinterpret_cast<const uint8_t*>(s);
+    std::string_view text(s, n > 0 ? (size_t)n : 0);
     for (int i = 0; i < n;) {
         TextChar tc;
         tc.offset = i;
-        if (is_lead(b[i]) && i + 1 < n) {
+        if (cp932_char_len(text, (size_t)i) == 2) {
             tc.cp = cp932_to_unicode(b[i], b[i + 1]);
             tc.bytes = 2;
         } else {

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "kernel/cp932.h"
+
 namespace w16 {
 
 namespace {
 
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
@@ -17,16 +17,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The longest prefix of s within `max` bytes that ends on a character boundary.
-size_t cut_length(std::string_view s, size_t max) {
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t n = help_char_len(s, i);
-        if (i + n > max) break;
-        i += n;
-    }
-    return i;
-}
+// The longest prefix of s within `max` bytes that ends on a character
+// boundary, the characters read as help_char_len reads them.
+size_t cut_length(std::string_view s, size_t max) { return cp932_cut(s, max, help_char_len); }
 
 bool last_char_ascii(std::string_view s) {
     bool ascii = false;
@@ -288,11 +281,7 @@ private:
 
 }  // namespace
 
-size_t help_char_len(std::string_view text, size_t i) {
-    if (i + 1 < text.size() && is_lead((unsigned char)text[i]) && is_trail((unsigned char)text[i + 1]))
-        return 2;
-    return 1;
-}
+size_t help_char_len(std::string_view text, size_t i) { return cp932_decoded_len(text, i); }
 
 bool help_parse(std::string_view bytes, HelpDoc* doc) {
     *doc = HelpDoc{};

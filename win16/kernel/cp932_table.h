@@ -10,14 +10,11 @@
 
 #include <cstdint>
 
+#include "kernel/cp932.h"
+
 namespace w16 {
 
-constexpr int kCp932LeadRows = 60;  // lead bytes 0x81-0x9F and 0xE0-0xFC
-
-// The lead bytes of code page 932: the byte after one is its trail byte.
-constexpr bool cp932_is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-// The bytes that can follow a lead byte as its trail byte.
-constexpr bool cp932_is_trail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+constexpr int kCp932LeadRows = 60;  // one row for each lead byte (cp932_is_lead)
 
 // The row of a lead byte in kCp932Double; only for bytes that are lead bytes.
 constexpr int cp932_lead_row(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }

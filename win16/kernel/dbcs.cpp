@@ -1,7 +1,6 @@
 // dbcs.cpp — the KERNEL/USER string calls for code page 932 text.
 //
-// A lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it form one
-// character. The trail byte can be any of 0x40-0xFC, so it can look like a
+// The walks are those of kernel/cp932.h. A trail byte can look like a
 // backslash (0x5C: 'ソ' is 0x83 0x5C), a '|' or an ASCII letter ('ア' is
 // 0x83 0x41); every routine here steps over it as part of its character and
 // never changes or folds it. Case mapping is for ASCII letters only, as with
@@ -9,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kernel/cp932_table.h"
+#include "kernel/cp932.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -18,13 +17,6 @@ inline uint8_t byte_at(const char* p) { return (uint8_t)*p; }
 
 inline uint8_t ascii_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? (uint8_t)(c - 32) : c; }
 inline uint8_t ascii_lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? (uint8_t)(c + 32) : c; }
-
-// The byte length of the character at p: 2 for a lead byte with a trail
-// byte after it, 1 otherwise (a lead byte just before the terminator counts
-// alone, so no walk ever steps over the end of a string).
-inline size_t char_len(const char* p) {
-    return (w16::cp932_is_lead(byte_at(p)) && p[1] != '\0') ? 2 : 1;
-}
 
 // A 16-bit program may pass a single character instead of a string: a far
 // pointer whose selector is zero carries the character in its low byte. Here
@@ -37,7 +29,7 @@ LPSTR map_case(LPSTR psz) {
         uint8_t c = (uint8_t)(uintptr_t)psz;
         return reinterpret_cast<LPSTR>((uintptr_t)Map(c));
     }
-    for (char* p = psz; *p != '\0'; p += char_len(p)) {
+    for (char* p = psz; *p != '\0'; p += w16::cp932_char_len(p)) {
         if (!w16::cp932_is_lead(byte_at(p))) *p = (char)Map(byte_at(p));
     }
     return psz;
@@ -49,21 +41,14 @@ BOOL IsDBCSLeadByte(BYTE bTestChar) { return w16::cp932_is_lead(bTestChar) ? TRU
 
 LPSTR AnsiNext(LPCSTR lpchCurrentChar) {
     if (lpchCurrentChar == nullptr) return nullptr;
-    if (*lpchCurrentChar == '\0') return const_cast<LPSTR>(lpchCurrentChar);
-    return const_cast<LPSTR>(lpchCurrentChar + char_len(lpchCurrentChar));
+    return const_cast<LPSTR>(w16::cp932_next(lpchCurrentChar));
 }
 
 // Walks from the start, as Windows does: a trail byte cannot be told from a
 // single-byte character by looking backwards.
 LPSTR AnsiPrev(LPCSTR lpchStart, LPCSTR lpchCurrentChar) {
     if (lpchStart == nullptr || lpchCurrentChar == nullptr) return nullptr;
-    if (lpchCurrentChar <= lpchStart) return const_cast<LPSTR>(lpchStart);
-    const char* p = lpchStart;
-    for (;;) {
-        const char* next = p + char_len(p);
-        if (next >= lpchCurrentChar) return const_cast<LPSTR>(p);
-        p = next;
-    }
+    return const_cast<LPSTR>(w16::cp932_prev(lpchStart, lpchCurrentChar));
 }
 
 LPSTR AnsiUpper(LPSTR lpszString) { return map_case<ascii_upper>(lpszString); }
@@ -83,7 +68,7 @@ int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2) {
     const char* b = lpszString2 ? lpszString2 : "";
     for (;;) {
         uint8_t ca = byte_at(a), cb = byte_at(b);
-        bool dbl = w16::cp932_is_lead(ca) && a[1] != '\0';
+        bool dbl = w16::cp932_char_len(a) == 2;
         if (dbl && ca == cb) {
             // Same lead byte: both are double-byte characters (or b ends here).
             uint8_t ta = byte_at(a + 1), tb = byte_at(b + 1);
@@ -92,7 +77,7 @@ int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2) {
             continue;
         }
         if (!dbl) ca = ascii_lower(ca);
-        if (!(w16::cp932_is_lead(cb) && b[1] != '\0')) cb = ascii_lower(cb);
+        if (w16::cp932_char_len(b) == 1) cb = ascii_lower(cb);
         if (ca != cb) return ca < cb ? -1 : 1;
         if (ca == 0) return 0;
         a++, b++;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/posix/hostfs.h"
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
 
@@ -16,22 +17,17 @@ namespace w16 {
 
 static bool is_sep(char c) { return c == '\\' || c == '/'; }
 
-// Length in bytes of the character at p: 2 for a lead byte with its trail,
-// else 1. A lead byte before the terminating zero stands alone.
-static size_t char_len(const char* p) {
-    return (IsDBCSLeadByte((BYTE)p[0]) && p[1] != '\0') ? 2 : 1;
-}
-
 // Calls fn(name) for each name between separators of text[0..n).
 template <typename Fn>
 static void for_each_name(const char* text, size_t n, Fn fn) {
+    std::string_view s(text, n);
     size_t start = 0, i = 0;
     while (i < n) {
         if (is_sep(text[i])) {
             if (i > start) fn(std::string(text + start, i - start));
             start = ++i;
         } else {
-            i += std::min(char_len(text + i), n - i);
+            i += cp932_char_len(s, i);
         }
     }
     if (i > start) fn(std::string(text + start, i - start));
@@ -39,32 +35,13 @@ static void for_each_name(const char* text, size_t n, Fn fn) {
 
 // True when the last character of text[0..n) is a separator (not a trail byte).
 static bool ends_with_sep(const char* text, size_t n) {
-    size_t i = 0, last = n;
-    while (i < n) {
-        last = i;
-        i += std::min(char_len(text + i), n - i);
-    }
-    return last < n && is_sep(text[last]);
+    return n > 0 && is_sep(text[cp932_prev(std::string_view(text, n), n)]);
 }
 
-// The longest prefix of text[0..n) that fits into `room` bytes without
-// splitting a double-byte character.
-static size_t cut_length(const char* text, size_t n, size_t room) {
-    size_t i = 0;
-    while (i < n) {
-        size_t step = std::min(char_len(text + i), n - i);
-        if (i + step > room) break;
-        i += step;
-    }
-    return i;
-}
-
-// Copies text[0..n) into out (size bytes with the terminator), cut as above.
+// Copies text[0..n) into out (size bytes with the terminator), cut to fit
+// without splitting a double-byte character.
 static void put_cut(char* out, size_t size, const char* text, size_t n) {
-    if (!out) return;
-    size_t k = cut_length(text, n, size - 1);
-    std::memcpy(out, text, k);
-    out[k] = '\0';
+    cp932_copy(out, size, std::string_view(text, n));
 }
 
 static int drive_of_letter(char c) {
@@ -142,7 +119,7 @@ void crt_splitpath(const char* path, char* drive, char* dir, char* fname, char* 
         } else if (p[i] == '.') {
             dot = i;
         }
-        i += std::min(char_len(p + i), n - i);
+        i += cp932_char_len(std::string_view(p, n), i);
     }
     size_t extStart = dot == std::string::npos ? n : dot;
     put_cut(dir, CRT_MAX_DIR, p, dirEnd);

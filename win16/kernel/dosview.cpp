@@ -130,12 +130,9 @@ bool name_to_host(const std::string& cp932, std::string* utf8) {
 // hold a separator or a byte that no DOS name may hold.
 bool name_to_dos(const std::string& utf8, std::string* cp932) {
     if (utf8.empty() || !utf8_to_cp932(utf8, cp932) || cp932->size() > kDosNameMax) return false;
-    for (size_t i = 0; i < cp932->size(); ++i) {
+    // Character by character: a trail byte may be 0x5C without being a separator.
+    for (size_t i = 0; i < cp932->size(); i += cp932_char_len(*cp932, i)) {
         unsigned char c = (unsigned char)(*cp932)[i];
-        if (IsDBCSLeadByte(c) && i + 1 < cp932->size()) {
-            ++i;  // a trail byte may be 0x5C without being a separator
-            continue;
-        }
         if (c == '\\' || c == '/' || bad_name_byte(c)) return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
 
@@ -52,18 +53,12 @@ Registry& registry() {
 std::string module_name(const char* file) {
     if (!file) return "";
     const char* start = file;
-    for (const char* p = file; *p;) {
-        if (IsDBCSLeadByte((BYTE)*p) && p[1]) {
-            p += 2;
-            continue;
-        }
+    for (const char* p = file; *p; p = cp932_next(p))
         if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
-        ++p;
-    }
     std::string name;
     bool dot = false;
     for (const char* p = start; *p; ++p) {
-        if (IsDBCSLeadByte((BYTE)*p) && p[1]) {
+        if (cp932_char_len(p) == 2) {
             name += *p++;
             name += *p;
             continue;

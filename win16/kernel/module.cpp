@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/posix/hostfs.h"
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "kernel/library.h"
 #include "win16/kernel.h"
@@ -53,16 +54,7 @@ std::string module_program_host_path() {
 // Copies text into a buffer of cb bytes with its terminator, cut to fit but
 // never inside a double-byte character; returns the bytes copied.
 static int copy_cut(const std::string& text, LPSTR buffer, int cb) {
-    if (!buffer || cb <= 0) return 0;
-    size_t room = (size_t)cb - 1, n = 0;
-    while (n < text.size()) {
-        size_t step = (IsDBCSLeadByte((BYTE)text[n]) && n + 1 < text.size()) ? 2 : 1;
-        if (n + step > room) break;
-        n += step;
-    }
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    return cb <= 0 ? 0 : (int)cp932_copy(buffer, (size_t)cb, text);
 }
 
 // GetWindowsDirectory's contract: the length when it fits, else the size needed.

@@ -6,39 +6,20 @@
 #include <cstring>
 #include <utility>
 
+#include "kernel/cp932.h"
+
 namespace w16 {
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// CP932 lead bytes, tested here so that the text model depends on nothing
-// else in the layer (the fuzz target and the tests use it alone).
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Length of the character starting at s[i]: 2 for a lead byte with a byte
-// after it, else 1.
-size_t char_len(std::string_view s, size_t i) {
-    return (is_lead((unsigned char)s[i]) && i + 1 < s.size()) ? 2 : 1;
-}
-
 // Position of the first ']' that is a character of its own (not a trail
 // byte), or npos.
 size_t find_close_bracket(std::string_view s, size_t from) {
-    for (size_t i = from; i < s.size(); i += char_len(s, i))
+    for (size_t i = from; i < s.size(); i += cp932_char_len(s, i))
         if (s[i] == ']') return i;
     return std::string_view::npos;
-}
-
-// The longest prefix of s of at most max bytes that ends on a character boundary.
-size_t whole_chars(std::string_view s, size_t max) {
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t n = char_len(s, i);
-        if (i + n > max) break;
-        i += n;
-    }
-    return i;
 }
 
 enum class Kind : uint8_t { kOther, kComment, kHeader, kKey };
@@ -90,7 +71,7 @@ std::string_view profile_trim(std::string_view s) {
 std::string profile_fold(std::string_view s) {
     std::string out(s);
     for (size_t i = 0; i < out.size();) {
-        size_t n = char_len(out, i);
+        size_t n = cp932_char_len(out, i);
         if (n == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = (char)(out[i] - 'A' + 'a');
         i += n;
     }
@@ -304,12 +285,10 @@ bool ProfileDoc::remove_section(std::string_view section) {
 bool ProfileDoc::valid_section_name(std::string_view name) {
     if (has_line_break(name)) return false;
     name = profile_trim(name);  // as it will stand between the brackets
-    for (size_t i = 0; i < name.size(); i += char_len(name, i)) {
+    for (size_t i = 0; i < name.size(); i += cp932_char_len(name, i))
         if (name[i] == ']') return false;
-        // A lead byte at the very end would swallow the closing ']'.
-        if (is_lead((unsigned char)name[i]) && i + 1 == name.size()) return false;
-    }
-    return true;
+    // A lead byte at the very end would swallow the closing ']'.
+    return !cp932_ends_in_lone_lead(name);
 }
 
 bool ProfileDoc::valid_key_name(std::string_view name) {
@@ -325,10 +304,7 @@ bool ProfileDoc::valid_value(std::string_view value) { return !has_line_break(va
 int profile_copy_text(std::string_view text, char* buffer, int cbBuffer) {
     if (!buffer || cbBuffer < 1) return 0;
     text = text.substr(0, text.find('\0'));
-    size_t n = text.size() < (size_t)cbBuffer ? text.size() : whole_chars(text, (size_t)cbBuffer - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    return (int)cp932_copy(buffer, (size_t)cbBuffer, text);
 }
 
 int profile_copy_list(const std::vector<std::string_view>& names, char* buffer, int cbBuffer) {
@@ -351,7 +327,7 @@ int profile_copy_list(const std::vector<std::string_view>& names, char* buffer, 
             buffer[pos++] = '\0';
             continue;
         }
-        size_t part = whole_chars(n, cap - pos);
+        size_t part = cp932_cut(n, cap - pos);
         std::memcpy(buffer + pos, n.data(), part);
         pos += part;
         break;

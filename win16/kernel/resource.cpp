@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "kernel/cp932.h"
+
 namespace w16 {
 
 namespace {
@@ -25,8 +27,6 @@ const ResourceDirectory* g_directory = nullptr;
 
 WORD read_word(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
-bool is_lead_byte(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 BYTE upper_ascii(BYTE c) { return (c >= 'a' && c <= 'z') ? BYTE(c - 'a' + 'A') : c; }
 
 // Compares a name without regard to the case of its ASCII letters; the trail
@@ -35,7 +35,7 @@ bool same_name(const char* a, const char* b) {
     const BYTE* p = reinterpret_cast<const BYTE*>(a);
     const BYTE* q = reinterpret_cast<const BYTE*>(b);
     while (*p && *q) {
-        if (is_lead_byte(*p)) {
+        if (cp932_is_lead(*p)) {
             if (*p != *q || p[1] != q[1]) return false;
             if (!p[1]) return true;  // both end inside the same character
             p += 2;
@@ -207,17 +207,6 @@ int LoadString(HINSTANCE, UINT idResource, LPSTR lpszBuffer, int cbBuffer) {
         lpszBuffer[0] = '\0';
         return 0;
     }
-    if (length > cbBuffer - 1) {
-        // Cut before a double-byte character that would not fit whole.
-        int cut = 0;
-        while (cut < cbBuffer - 1) {
-            int step = is_lead_byte(BYTE(text[cut])) ? 2 : 1;
-            if (cut + step > cbBuffer - 1) break;
-            cut += step;
-        }
-        length = cut;
-    }
-    std::memcpy(lpszBuffer, text, size_t(length));
-    lpszBuffer[length] = '\0';
-    return length;
+    // Cut before a double-byte character that would not fit whole.
+    return int(cp932_copy(lpszBuffer, size_t(cbBuffer), std::string_view(text, size_t(length))));
 }

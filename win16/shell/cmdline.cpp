@@ -1,9 +1,9 @@
 // cmdline.cpp — splitting a Windows command line into words (see cmdline.h).
 #include "shell/cmdline.h"
 
-namespace w16 {
+#include "kernel/cp932.h"
 
-static bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace w16 {
 
 std::vector<std::string> split_command_line(const char* text) {
     std::vector<std::string> words;
@@ -42,7 +42,7 @@ std::vector<std::string> split_command_line(const char* text) {
                 }
                 continue;
             }
-            if (is_lead((unsigned char)*p) && p[1]) word += *p++;
+            if (cp932_char_len(p) == 2) word += *p++;
             word += *p++;
         }
         words.push_back(std::move(word));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/cp932.h"
 #include "user/window.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
@@ -33,18 +34,10 @@ static_assert(sizeof(DropHeader) == kHeaderSize, "drop header is six words");
 
 std::bitset<65536> g_accepts;
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// The length of text cut to at most `room` bytes, never inside a double-byte
-// character.
+// The length of text[0..n) cut to at most `room` bytes, never inside a
+// double-byte character.
 size_t cut_length(const char* text, size_t n, size_t room) {
-    size_t i = 0;
-    while (i < n) {
-        size_t step = (is_lead((unsigned char)text[i]) && i + 1 < n) ? 2 : 1;
-        if (i + step > room) break;
-        i += step;
-    }
-    return i;
+    return cp932_cut(std::string_view(text, n), room);
 }
 
 // The locked header of a valid drop and the bytes after it; nullptr (and the

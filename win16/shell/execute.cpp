@@ -39,29 +39,19 @@ namespace {
 
 ShellLauncher g_launcher;
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // True when a DOS name holds a directory part (a separator outside a
 // double-byte character, or a drive).
 bool has_directory_part(const char* s) {
     if (s[0] && s[1] == ':') return true;
-    for (const char* p = s; *p; ++p) {
-        if (is_lead((unsigned char)*p) && p[1]) {
-            ++p;
-            continue;
-        }
+    for (const char* p = s; *p; p = cp932_next(p))
         if (*p == '\\' || *p == '/') return true;
-    }
     return false;
 }
 
 bool ends_with_separator(const std::string& s) {
     if (s.empty()) return false;
     bool sep = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        sep = s[i] == '\\' || s[i] == '/';
-        if (is_lead((unsigned char)s[i]) && i + 1 < s.size()) ++i;
-    }
+    for (size_t i = 0; i < s.size(); i += cp932_char_len(s, i)) sep = s[i] == '\\' || s[i] == '/';
     return sep;
 }
 
@@ -105,10 +95,8 @@ std::string program_directory() {
     if (GetModuleFileName(0, path, sizeof path) <= 0) return "";
     std::string s = path;
     size_t cut = std::string::npos;
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < s.size(); i += cp932_char_len(s, i))
         if (s[i] == '\\') cut = i;
-        if (is_lead((unsigned char)s[i]) && i + 1 < s.size()) ++i;
-    }
     return cut == std::string::npos ? "" : s.substr(0, cut);
 }
 
@@ -402,15 +390,6 @@ HINSTANCE FindExecutable(LPCSTR lpszFile, LPCSTR lpszDir, LPSTR lpszResult) {
     std::string program = opener_of(f);
     std::string dos;
     if (program.empty() || !host_to_dos(program, &dos)) return SE_ERR_NOASSOC;
-    if (lpszResult) {
-        size_t room = MAX_PATH_DOS - 1, n = 0;
-        while (n < dos.size()) {
-            size_t step = (is_lead((unsigned char)dos[n]) && n + 1 < dos.size()) ? 2 : 1;
-            if (n + step > room) break;
-            n += step;
-        }
-        std::memcpy(lpszResult, dos.data(), n);
-        lpszResult[n] = '\0';
-    }
+    if (lpszResult) cp932_copy(lpszResult, MAX_PATH_DOS, dos);
     return kStarted;
 }

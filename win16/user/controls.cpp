@@ -1,8 +1,11 @@
 // controls.cpp — what the edit, list box, combo box and scroll bar share:
 // their registration at USER's start, the frame of a control (plain, or
 // CTL3D's sunken one) and the CP932 helpers that keep a double-byte
-// character whole.
+// character whole (on kernel/cp932.h, in the int offsets the controls use).
+#include <algorithm>
+
 #include "ctl3d/ctl3d.h"
+#include "kernel/cp932.h"
 #include "user/controls.h"
 #include "user/window.h"
 #include "win16/gdi.h"
@@ -76,42 +79,15 @@ void control_nc_paint(HWND hwnd) {
     control_draw_3d_frame(hwnd);
 }
 
-int dbcs_next(const std::string& s, int i) {
-    int n = (int)s.size();
-    if (i >= n) return n;
-    if (IsDBCSLeadByte((BYTE)s[(size_t)i]) && i + 1 < n) return i + 2;
-    return i + 1;
-}
+int dbcs_next(const std::string& s, int i) { return (int)cp932_next(s, (size_t)std::max(i, 0)); }
 
-int dbcs_prev(const std::string& s, int i) {
-    if (i <= 0) return 0;
-    int at = 0, prev = 0;
-    while (at < i) {
-        prev = at;
-        at = dbcs_next(s, at);
-    }
-    return prev;
-}
+int dbcs_prev(const std::string& s, int i) { return i <= 0 ? 0 : (int)cp932_prev(s, (size_t)i); }
 
 void dbcs_cut(std::string* s, int n) {
-    if (n < 0) n = 0;
-    if ((int)s->size() <= n) {
-        // A lone lead byte at the very end is no character.
-        int at = 0, last = 0;
-        while (at < (int)s->size()) {
-            last = at;
-            at = dbcs_next(*s, at);
-        }
-        if (!s->empty() && last == (int)s->size() - 1 && IsDBCSLeadByte((BYTE)s->back())) s->pop_back();
-        return;
-    }
-    int at = 0;
-    while (at < n) {
-        int next = dbcs_next(*s, at);
-        if (next > n) break;
-        at = next;
-    }
-    s->resize((size_t)at);
+    size_t keep = cp932_cut(*s, (size_t)std::max(n, 0));
+    // A lone lead byte at the very end is no character of a control's text.
+    if (keep == s->size() && cp932_ends_in_lone_lead(*s)) keep--;
+    s->resize(keep);
 }
 
 }  // namespace w16

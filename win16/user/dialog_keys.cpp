@@ -10,6 +10,7 @@
 // gives every radio button WS_TABSTOP.
 #include <algorithm>
 
+#include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "user/dialog_internal.h"
 #include "win16/kernel.h"
@@ -80,17 +81,13 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; 
 // The mnemonic of a control text: the character after a single '&', in
 // upper case; 0 when there is none ("&&" is a plain '&').
 char mnemonic_of(const char* text) {
-    for (const char* p = text; *p; p++) {
-        if (IsDBCSLeadByte((BYTE)*p) && p[1]) {
-            p++;
-            continue;
-        }
+    for (const char* p = text; *p; p = cp932_next(p)) {
         if (*p != '&') continue;
         if (p[1] == '&') {
             p++;
             continue;
         }
-        return IsDBCSLeadByte((BYTE)p[1]) ? 0 : upper(p[1]);
+        return cp932_is_lead((uint8_t)p[1]) ? 0 : upper(p[1]);
     }
     return 0;
 }

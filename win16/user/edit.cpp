@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+#include "kernel/cp932.h"
 #include "user/controls.h"
 #include "user/dialog.h"
 #include "user/window.h"
@@ -231,7 +232,7 @@ std::string filter(HWND hwnd, const std::string& in) {
     for (size_t i = 0; i < in.size(); i++) {
         BYTE c = (BYTE)in[i];
         if (c == '\r' || c == '\n' || c == 0) break;
-        if (IsDBCSLeadByte(c)) {
+        if (cp932_is_lead(c)) {
             if (i + 1 >= in.size() || in[i + 1] == 0) break;
             out += in[i];
             out += in[++i];
@@ -299,13 +300,7 @@ void set_selection(HWND hwnd, Edit* e, int anchor, int caret) {
 // A position snapped to the start of the character it falls in.
 int snap(const Edit* e, int pos) {
     pos = std::max(0, std::min(pos, (int)e->text.size()));
-    int at = 0;
-    while (at < pos) {
-        int next = dbcs_next(e->text, at);
-        if (next > pos) break;
-        at = next;
-    }
-    return at;
+    return (int)cp932_cut(e->text, (size_t)pos);
 }
 
 // Word classes: blanks, letters and digits, double-byte characters, half-width
@@ -314,7 +309,7 @@ int char_class(const std::string& s, int i) {
     BYTE c = (BYTE)s[(size_t)i];
     if (c == ' ' || c == '\t') return 0;
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return 1;
-    if (IsDBCSLeadByte(c)) return 2;
+    if (cp932_is_lead(c)) return 2;
     if (c >= 0xA1 && c <= 0xDF) return 3;
     return 4;
 }
@@ -460,7 +455,7 @@ LRESULT on_char(HWND hwnd, Edit* e, WPARAM wp) {
         if (!(style_of(hwnd) & ES_READONLY)) replace_sel(hwnd, e, std::string(pair, 2));
         return 0;
     }
-    if (IsDBCSLeadByte(c)) {
+    if (cp932_is_lead(c)) {
         e->lead = c;
         return 0;
     }

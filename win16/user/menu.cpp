@@ -277,7 +277,7 @@ void menu_split_text(const std::string& text, std::string* left, std::string* ri
             out = right;
             continue;
         }
-        if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+        if (cp932_char_len(text, i) == 2) {
             out->push_back(text[i]);
             out->push_back(text[++i]);
             continue;
@@ -292,14 +292,14 @@ char menu_mnemonic(const std::string& text) {
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char c = (unsigned char)text[i];
         if (c == '\t') return 0;
-        if (IsDBCSLeadByte(c)) {
+        if (cp932_is_lead(c)) {
             i++;
             continue;
         }
         if (c != '&' || i + 1 >= text.size()) continue;
         unsigned char next = (unsigned char)text[++i];
         if (next == '&') continue;
-        if (IsDBCSLeadByte(next)) return 0;
+        if (cp932_is_lead(next)) return 0;
         return (char)std::tolower(next);
     }
     return 0;
@@ -444,16 +444,7 @@ int GetMenuString(HMENU hmenu, UINT idItem, LPSTR lpsz, int cbMax, UINT fuFlags)
         return 0;
     }
     if (!lpsz || cbMax <= 0) return (int)it->text.size();
-    int n = 0;
-    int limit = cbMax - 1;
-    while (n < (int)it->text.size() && n < limit) {
-        bool lead = IsDBCSLeadByte((BYTE)it->text[n]) && n + 1 < (int)it->text.size();
-        if (lead && n + 2 > limit) break;  // never half a character
-        n += lead ? 2 : 1;
-    }
-    memcpy(lpsz, it->text.data(), n);
-    lpsz[n] = 0;
-    return n;
+    return (int)cp932_copy(lpsz, (size_t)cbMax, it->text);  // never half a character
 }
 
 DWORD GetMenuCheckMarkDimensions(void) { return MAKELONG(11, 11); }

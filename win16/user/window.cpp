@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "kernel/cp932.h"
 #include "user/queue.h"
 #include "user/test_hooks.h"
 #include "win16/kernel.h"
@@ -604,17 +605,7 @@ void w16::wnd_default_set_text(Wnd* w, LPCSTR text) { wnd_set_text_raw(w, text);
 
 int w16::wnd_default_get_text(const Wnd* w, LPSTR buffer, int cb) {
     if (!buffer || cb <= 0) return 0;
-    int n = (int)w->text.size();
-    if (n > cb - 1) {
-        n = cb - 1;
-        // Never end on the lead byte of a double-byte character.
-        int i = 0;
-        while (i < n) i += (IsDBCSLeadByte((BYTE)w->text[i]) && i + 1 < (int)w->text.size()) ? 2 : 1;
-        if (i > n) n = i - 2;
-    }
-    memcpy(buffer, w->text.data(), n);
-    buffer[n] = 0;
-    return n;
+    return (int)cp932_copy(buffer, (size_t)cb, w->text);  // never half a character
 }
 
 // ---- GetWindowLong and friends ---------------------------------------------------------

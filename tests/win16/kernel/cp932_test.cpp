@@ -1,8 +1,12 @@
-// cp932_test.cpp — code page 932 to and from Unicode, character by character
-// and for whole strings.
+// cp932_test.cpp — code page 932: walking and cutting its texts, and
+// converting them to and from Unicode, character by character and for whole
+// strings.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kernel/cp932.h"
 
@@ -175,6 +179,157 @@ TEST(Cp932, WholeCodePageRoundTripsAsOneString) {
     std::string back;
     ASSERT_TRUE(utf8_to_cp932(utf8, &back));
     EXPECT_EQ(back, all);
+}
+
+// ---- Walking and cutting -----------------------------------------------------
+
+using w16::cp932_char_len;
+using w16::cp932_copy;
+using w16::cp932_cut;
+using w16::cp932_decoded_len;
+using w16::cp932_ends_in_lone_lead;
+using w16::cp932_next;
+using w16::cp932_prev;
+
+// a, ソ (0x83 0x5C, its trail byte a '\'), '\', 表 (0x95 0x5C), |, ア (0x83
+// 0x41), ｱ (0xB1, half-width), 0x80, 0xA0 and 0xFD (single bytes), z, and a
+// lone lead byte at the end.
+constexpr std::string_view kMixed("a\x83\x5C\\\x95\x5C|\x83\x41\xB1\x80\xA0\xFDz\x83", 15);
+const std::vector<size_t> kMixedStarts = {0, 1, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14};  // then 15
+
+TEST(Cp932, CharacterLengthsAtAPosition) {
+    struct Case {
+        std::string_view text;
+        size_t at;
+        size_t len;      // as AnsiNext walks
+        size_t decoded;  // as cp932_to_utf8 reads
+    } cases[] = {
+        {"a", 0, 1, 1},
+        {"\x81\x40", 0, 2, 2},                      // the first lead byte
+        {"\x9F\xFC", 0, 2, 2},                      // the last of the first range
+        {"\xE0\x40", 0, 2, 2},                      // the first of the second range
+        {"\xFC\x40", 0, 2, 2},                      // the last lead byte
+        {"\x80\x40", 0, 1, 1},                      // 0x80, 0xA0, 0xFD-0xFF lead nothing
+        {"\xA0\x40", 0, 1, 1},
+        {"\xFD\x40", 0, 1, 1},
+        {"\xFF\x40", 0, 1, 1},
+        {"\xDF\x40", 0, 1, 1},                      // half-width katakana
+        {"\x83", 0, 1, 1},                          // a lead byte in the last place
+        {"a\x83", 1, 1, 1},
+        {"\x81\x7F", 0, 2, 1},                      // 0x7F is no trail byte
+        {"\x81\x3F", 0, 2, 1},                      // nor is anything below 0x40
+        {std::string_view("\x81\0", 2), 0, 2, 1},  // counted: the zero is inside the text
+        {"\x83\x5C\x83\x5C", 1, 1, 1},              // a trail byte on its own is one byte
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp932_char_len(c.text, c.at), c.len) << testing::PrintToString(c.text) << " at " << c.at;
+        EXPECT_EQ(cp932_decoded_len(c.text, c.at), c.decoded) << testing::PrintToString(c.text);
+    }
+    // Zero-terminated: the terminator is never a trail byte.
+    EXPECT_EQ(cp932_char_len("\x83"), 1u);
+    EXPECT_EQ(cp932_char_len("\x83\x5C"), 2u);
+}
+
+TEST(Cp932, NextAndPrevStepOverWholeCharactersOfMixedText) {
+    std::vector<size_t> forward;
+    for (size_t i = 0; i < kMixed.size(); i = cp932_next(kMixed, i)) forward.push_back(i);
+    EXPECT_EQ(forward, kMixedStarts);
+    EXPECT_EQ(cp932_next(kMixed, kMixed.size()), kMixed.size()) << "stays at the end";
+
+    std::vector<size_t> backward;
+    for (size_t i = kMixed.size(); i > 0;) backward.insert(backward.begin(), i = cp932_prev(kMixed, i));
+    EXPECT_EQ(backward, kMixedStarts);
+    EXPECT_EQ(cp932_prev(kMixed, 0), 0u);
+    EXPECT_EQ(cp932_prev(kMixed, 2), 1u) << "from ソ's trail byte '\\': ソ itself";
+    EXPECT_EQ(cp932_prev(kMixed, 5), 4u) << "from 表's trail byte";
+    EXPECT_EQ(cp932_prev(kMixed, 99), 14u) << "beyond the end: the last character";
+
+    // The zero-terminated walks agree with the counted ones.
+    std::string z(kMixed);
+    std::vector<size_t> zf, zb;
+    for (const char* p = z.c_str(); *p; p = cp932_next(p)) zf.push_back(size_t(p - z.c_str()));
+    for (size_t i = z.size(); i > 0;) {
+        i = size_t(cp932_prev(z.c_str(), z.c_str() + i) - z.c_str());
+        zb.insert(zb.begin(), i);
+    }
+    EXPECT_EQ(zf, kMixedStarts);
+    EXPECT_EQ(zb, kMixedStarts);
+    const char* end = z.c_str() + z.size();
+    EXPECT_EQ(cp932_next(end), end) << "stays on the terminator";
+    EXPECT_EQ(cp932_prev(z.c_str(), z.c_str()), z.c_str());
+}
+
+TEST(Cp932, CutNeverSplitsACharacter) {
+    struct Case {
+        std::string_view text;
+        size_t max;
+        size_t cut;
+    } cases[] = {
+        {"abc", 2, 2},
+        {"abc", 9, 3},
+        {"abc", 0, 0},
+        {"a\x83\x5C", 2, 1},        // a lead byte in the last place that fits: left out
+        {"a\x83\x5C", 3, 3},
+        {"\x83\x5C", 1, 0},
+        {"ab\x83", 3, 3},            // a lone lead byte at the end of the text is kept
+        {"ab\x83", 2, 2},
+        {"\xB1\xB2\xB3", 2, 2},      // half-width katakana are one byte each
+        {"\x80\xA0\xFD\x40", 3, 3},  // so are 0x80, 0xA0 and 0xFD
+        {kMixed, 3, 3},
+        {kMixed, 5, 4},              // 表 does not fit
+        {kMixed, 8, 7},              // ア does not fit
+        {kMixed, 14, 14},
+        {kMixed, 15, 15},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp932_cut(c.text, c.max), c.cut) << testing::PrintToString(c.text) << " to " << c.max;
+    // With the decoder's rule a lead byte before a non-trail byte stands alone.
+    EXPECT_EQ(cp932_cut("a\x81\x7F", 2), 1u);
+    EXPECT_EQ(cp932_cut("a\x81\x7F", 2, cp932_decoded_len), 2u);
+}
+
+TEST(Cp932, CopyIsCutAndAlwaysTerminated) {
+    struct Case {
+        std::string_view text;
+        size_t size;
+        std::string_view want;
+    } cases[] = {
+        {"abc", 1, ""},
+        {"abc", 3, "ab"},
+        {"abc", 4, "abc"},
+        {"abc", 8, "abc"},
+        {"a\x83\x5C", 3, "a"},  // 2 bytes of room, the lead byte in the last place
+        {"a\x83\x5C", 4, "a\x83\x5C"},
+        {"ab\x83", 4, "ab\x83"},  // a lone lead byte at the end fits alone
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char buf[12];
+        std::memset(buf, 'X', sizeof buf);
+        size_t n = cp932_copy(buf, c.size, c.text);
+        EXPECT_EQ(n, c.want.size()) << testing::PrintToString(c.text) << " into " << c.size;
+        EXPECT_EQ(std::string_view(buf, n), c.want);
+        EXPECT_EQ(buf[n], '\0');
+        for (size_t i = c.size; i < sizeof buf; i++) EXPECT_EQ(buf[i], 'X') << "written beyond the buffer";
+    }
+    char one = 'X';
+    EXPECT_EQ(cp932_copy(&one, 0, "abc"), 0u);
+    EXPECT_EQ(one, 'X') << "a buffer of no bytes is not written";
+    EXPECT_EQ(cp932_copy(nullptr, 8, "abc"), 0u);
+}
+
+TEST(Cp932, LoneLeadByteAtTheEnd) {
+    struct Case {
+        std::string_view text;
+        bool lone;
+    } cases[] = {
+        {"", false},         {"a", false},           {"\x83", true},
+        {"a\x83", true},     {"\x83\x83", false},    // 0x83 is a trail byte as well
+        {"\x83\x83\x83", true}, {"\x83\x5C", false}, {"\xB1", false},
+        {kMixed, true},      {kMixed.substr(0, 14), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp932_ends_in_lone_lead(c.text), c.lone) << testing::PrintToString(c.text);
 }
 
 }  // namespace

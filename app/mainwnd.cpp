@@ -250,6 +250,8 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
         if (hdcImage && !OnPointerRelease(hwnd, hdcImage, msg, MAKEPOINT(lParam))) FatalStop(hwnd);
         return 0;
+    case WM_BARRELAYOUT:
+        return Relayout(hwnd);
     case WM_SYSCOMMAND:
         if (RunCommand(hwnd, wParam, FROM_SYSMENU)) return 0;
         break;

@@ -2,6 +2,8 @@
 // kinds and the button state flags.
 #pragma once
 
+#include "win16/user.h"
+
 // Menu, system-menu and tool-item commands of the bar.
 #define IDM_MINIMIZE 10001
 #define IDM_SETUP 10002
@@ -18,6 +20,10 @@
 // A tool item runs its command as a WM_COMMAND whose lParam carries this in
 // its high word, so that the command knows who asked (menus send 0).
 #define CMDSRC_TOOLITEM 2
+
+// Sent to the bar window by the dialogs that change its layout: it lays
+// itself out again (Relayout) and returns 1.
+#define WM_BARRELAYOUT (WM_USER + 1)
 
 // ToolItemKind values; 999 is a separator, 0 ends the display order.
 enum {

@@ -23,7 +23,7 @@
 
 // Sent to the bar window by the dialogs that change its layout: it lays
 // itself out again (Relayout) and returns 1.
-#define WM_BARRELAYOUT (WM_USER + 1)
+#define WM_BARRELAYOUT (WM_USER + 100)  // above the dialog messages
 
 // ToolItemKind values; 999 is a separator, 0 ends the display order.
 enum {

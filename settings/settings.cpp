@@ -83,7 +83,7 @@ LPSTR NextField(LPCSTR lpszText, char cDelimiter, BOOL fContinue) {
     std::memset(szField, 0, sizeof szField);
     if (!fContinue || !pszFieldCursor) pszFieldCursor = lpszText;
     while (*pszFieldCursor) {
-        int cbChar = (IsDBCSLeadByte((BYTE)pszFieldCursor[0]) && pszFieldCursor[1]) ? 2 : 1;
+        int cbChar = (int)(AnsiNext(pszFieldCursor) - pszFieldCursor);
         if (cbChar == 1 && *pszFieldCursor == cDelimiter) {
             pszFieldCursor++;
             break;

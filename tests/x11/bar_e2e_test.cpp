@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "user/queue.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
 
 using namespace w16;
 

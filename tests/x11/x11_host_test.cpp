@@ -22,7 +22,7 @@
 #include "gdi/surface.h"
 #include "host/x11/x11_host.h"
 #include "kernel/dosview.h"
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
 #include "xdnd_source.h"
 
 using namespace w16;

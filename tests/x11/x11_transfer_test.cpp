@@ -25,7 +25,7 @@
 #include "host/x11/x11_host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
 #include "xdnd_source.h"
 
 using x11test::eventually;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/headless/harness.h"
+#include "support/temp_dir.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
@@ -20,9 +21,8 @@
 class BarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qvbar.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_TRUE(tmp_.make("qvbar"));
+        root_ = tmp_.path();
         const char* old = std::getenv("XDG_DATA_HOME");
         saved_xdg_ = old ? old : "";
         had_xdg_ = old != nullptr;
@@ -36,7 +36,7 @@ protected:
         w16::profile_forget_all();
         if (had_xdg_) setenv("XDG_DATA_HOME", saved_xdg_.c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(root_);
+        tmp_.remove();
         w16::dos_view_reset();
     }
 
@@ -57,6 +57,7 @@ protected:
 
     bool ini_exists() const { return std::filesystem::exists(ini_path()); }
 
+    qvtest::TempDir tmp_;
     std::string root_;
     std::string saved_xdg_;
     bool had_xdg_ = false;

@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "x11_env.h"
+#include "support/temp_dir.h"
+#include "support/x11/x11_env.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ protected:
     void SetUp() override {
         if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(server_.start(640, 480, false));
-        char tmpl[] = "/tmp/qvx11bar.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_TRUE(tmp_.make("qvx11bar"));
+        root_ = tmp_.path();
         std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel", root_ + "/QUORVEL");
         std::filesystem::create_directories(root_ + "/run");
         std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
@@ -38,7 +38,7 @@ protected:
             waitpid(pid_, nullptr, 0);
         }
         server_.stop();
-        if (!root_.empty()) std::filesystem::remove_all(root_);
+        tmp_.remove();
     }
 
     void start_bar() {
@@ -76,6 +76,7 @@ protected:
     }
 
     x11test::XServer server_;
+    qvtest::TempDir tmp_;
     std::string root_;
     pid_t pid_ = -1;
 };

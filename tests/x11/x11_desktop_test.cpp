@@ -20,7 +20,8 @@
 #include "user/queue.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
+#include "support/x11/x11_session.h"
 
 using namespace w16;
 
@@ -56,21 +57,11 @@ std::string text_of(const RECT& r) {
     return buf;
 }
 
-class X11DesktopState : public ::testing::Test {
+class X11DesktopState : public x11test::X11Session {
 protected:
     void SetUp() override {
-        for (const char* p : {"Xvfb", "openbox", "xdotool"})
-            if (!x11test::have_program(p)) GTEST_SKIP() << p << " is not installed";
-        static std::string drive_c = [] {
-            char tmpl[] = "/tmp/qv-x11-drive-XXXXXX";
-            return std::string(mkdtemp(tmpl));
-        }();
-        setenv("QV_DRIVE_C", drive_c.c_str(), 1);
-        ASSERT_TRUE(server.start(kScreenCx, kScreenCy, true));
-        host = std::make_unique<X11Host>();
-        ASSERT_TRUE(host->init(server.display().c_str()));
-        probe = std::make_unique<x11test::Probe>(server.display());
-        ASSERT_NE(probe->dpy(), nullptr);
+        start(kScreenCx, kScreenCy, true, true, {"xdotool"});
+        if (IsSkipped() || HasFatalFailure()) return;
         host_install(host.get());
         user_start();
         g_log = &log;
@@ -96,9 +87,7 @@ protected:
             user_stop();
             host_install(nullptr);
         }
-        probe.reset();
-        host.reset();
-        server.stop();
+        X11Session::TearDown();
     }
 
     // Runs the message loop until pred holds or timeout_ms passes; a timer
@@ -136,9 +125,6 @@ protected:
     }
 
     static constexpr HINSTANCE kInstance = 0x0100;
-    x11test::XServer server;
-    std::unique_ptr<X11Host> host;
-    std::unique_ptr<x11test::Probe> probe;
     std::vector<Logged> log;
     HWND hwnd = 0;
     Window xwin = 0;

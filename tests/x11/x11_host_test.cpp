@@ -22,7 +22,9 @@
 #include "gdi/surface.h"
 #include "host/x11/x11_host.h"
 #include "kernel/dosview.h"
-#include "x11_env.h"
+#include "support/temp_dir.h"
+#include "support/x11/x11_env.h"
+#include "support/x11/x11_session.h"
 #include "xdnd_source.h"
 
 using namespace w16;
@@ -60,34 +62,9 @@ RECT rect_of(int x, int y, int cx, int cy) {
     return r;
 }
 
-class X11Fixture : public ::testing::Test {
+class X11Fixture : public x11test::X11Session {
 protected:
-    void start(bool with_wm, bool shm = true) {
-        if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        if (with_wm && !x11test::have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
-        static std::string drive_c = [] {
-            char tmpl[] = "/tmp/qv-x11-drive-XXXXXX";
-            return std::string(mkdtemp(tmpl));
-        }();
-        setenv("QV_DRIVE_C", drive_c.c_str(), 1);
-        if (shm) {
-            unsetenv("QV_X11_NO_SHM");
-        } else {
-            setenv("QV_X11_NO_SHM", "1", 1);
-        }
-        ASSERT_TRUE(server.start(kScreenCx, kScreenCy, with_wm));
-        host = std::make_unique<X11Host>();
-        ASSERT_TRUE(host->init(server.display().c_str()));
-        probe = std::make_unique<x11test::Probe>(server.display());
-        ASSERT_NE(probe->dpy(), nullptr);
-    }
-
-    void TearDown() override {
-        probe.reset();
-        host.reset();
-        server.stop();
-        unsetenv("QV_X11_NO_SHM");
-    }
+    void start(bool with_wm, bool shm = true) { X11Session::start(kScreenCx, kScreenCy, with_wm, shm); }
 
     // Pumps the host until an event satisfies pred (it is returned) or the time is up.
     bool wait_for(const std::function<bool(const HostEvent&)>& pred, HostEvent* out = nullptr,
@@ -128,9 +105,6 @@ protected:
         return id;
     }
 
-    x11test::XServer server;
-    std::unique_ptr<X11Host> host;
-    std::unique_ptr<x11test::Probe> probe;
     std::vector<HostEventType> seen;
     Window bar = 0;
 };
@@ -259,8 +233,9 @@ TEST_P(X11Desktop, TopmostIsTheWindowManagersAboveState) {
 
 TEST_P(X11Desktop, DroppedFilesArriveAsDosPathsAtTheDropPoint) {
     HostSurfaceId id = show_bar(rect_of(50, 60, 300, 40), 0x808080);
-    char tmpl[] = "/tmp/qv-drop-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    qvtest::TempDir tmp("qv-drop");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string& dir = tmp.path();
     std::string a = dir + "/a b.txt", b = dir + "/\xe6\x97\xa5\xe6\x9c\xac.txt";  // 日本.txt
     std::ofstream(a) << "a";
     std::ofstream(b) << "b";
@@ -285,9 +260,6 @@ TEST_P(X11Desktop, DroppedFilesArriveAsDosPathsAtTheDropPoint) {
     pid = x11test::xdnd_drop_async(server.display(), 70, 75, uris);
     EXPECT_FALSE(wait_type(HostEventType::kDropFiles, nullptr, 1000));
     EXPECT_NE(x11test::xdnd_wait(pid, 5000), x11test::kXdndDone);
-    unlink(a.c_str());
-    unlink(b.c_str());
-    rmdir(dir.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11Desktop, ::testing::Values(false, true),

@@ -25,7 +25,9 @@
 #include "host/x11/x11_host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
-#include "x11_env.h"
+#include "support/temp_dir.h"
+#include "support/x11/x11_env.h"
+#include "support/x11/x11_session.h"
 #include "xdnd_source.h"
 
 using x11test::eventually;
@@ -178,26 +180,9 @@ private:
     Atom target_ = 0, prop_ = 0, incr_ = 0;
 };
 
-class X11Serving : public ::testing::Test {
+class X11Serving : public x11test::X11Session {
 protected:
-    void SetUp() override {
-        if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        static std::string drive_c = [] {
-            char tmpl[] = "/tmp/qv-x11-drive-XXXXXX";
-            return std::string(mkdtemp(tmpl));
-        }();
-        setenv("QV_DRIVE_C", drive_c.c_str(), 1);
-        ASSERT_TRUE(server.start(640, 480, false));
-        host = std::make_unique<w16::X11Host>();
-        ASSERT_TRUE(host->init(server.display().c_str()));
-        probe = std::make_unique<x11test::Probe>(server.display());
-        ASSERT_NE(probe->dpy(), nullptr);
-    }
-    void TearDown() override {
-        probe.reset();
-        host.reset();
-        server.stop();
-    }
+    void SetUp() override { start(640, 480, false); }
 
     // Lets the host serve what arrives for a while.
     void pump(int ms) {
@@ -225,10 +210,6 @@ protected:
             return cond();
         }, 20000);
     }
-
-    x11test::XServer server;
-    std::unique_ptr<w16::X11Host> host;
-    std::unique_ptr<x11test::Probe> probe;
 };
 
 TEST_F(X11Serving, ALargeTextArrivesWholeInPiecesThroughIncr) {
@@ -364,8 +345,9 @@ TEST_F(X11Serving, FilesDroppedBySourcesOfOlderVersionsArriveAndTheirRepliesFitT
         pump(10);
         return probe->find("Quorvel", "QUORVL") != 0 && probe->pixel(60, 70) == 0x808080u;
     }));
-    char tmpl[] = "/tmp/qv-drop-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    qvtest::TempDir tmp("qv-drop");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string& dir = tmp.path();
     std::string file = dir + "/old source.txt";
     std::ofstream(file) << "x";
     std::string dos;
@@ -400,8 +382,6 @@ TEST_F(X11Serving, FilesDroppedBySourcesOfOlderVersionsArriveAndTheirRepliesFitT
         EXPECT_EQ(ev.y, 75);
         EXPECT_EQ(ev.files, std::vector<std::string>{dos});
     }
-    unlink(file.c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace

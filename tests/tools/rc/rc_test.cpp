@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "tools/rc/rc.h"
 #include "user/dlgtemplate.h"
 
@@ -344,12 +345,6 @@ TEST(ResourceCompiler, IconsAreNumberedInScriptOrderWhateverTheirNames) {
 
 // ---- The program -------------------------------------------------------------------------
 
-std::string temp_dir() {
-    char tmpl[] = "/tmp/qvrc_test_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
 int run_qvrc(const std::string& dir, const std::string& args, std::string* err) {
     std::string log = dir + "/stderr.txt";
     int status = std::system((std::string(QV_BINARY_DIR) + "/tools/rc/qvrc " + args + " 2>" + log).c_str());
@@ -359,18 +354,21 @@ int run_qvrc(const std::string& dir, const std::string& args, std::string* err) 
 }
 
 TEST(ResourceCompilerProgram, AFailureStopsTheBuildAndLeavesNoOutput) {
-    std::string dir = temp_dir();
+    qvtest::TempDir tmp("qvrc_test");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string& dir = tmp.path();
     std::ofstream(dir + "/bad.rc") << "STRINGTABLE\nBEGIN\n  1, \"ok\"\n  2, \"café\"\nEND\n";
     std::ofstream(dir + "/out.cpp") << "stale";
     std::string err;
     EXPECT_EQ(run_qvrc(dir, dir + "/bad.rc " + dir + "/out.cpp", &err), 1);
     EXPECT_EQ(err, dir + "/bad.rc:4: character 'é' (U+00E9) has no CP932 form");
     EXPECT_FALSE(std::ifstream(dir + "/out.cpp").good());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ResourceCompilerProgram, WritesTheDirectorySource) {
-    std::string dir = temp_dir();
+    qvtest::TempDir tmp("qvrc_test");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string& dir = tmp.path();
     std::ofstream(dir + "/good.rc") << "STRINGTABLE { 1, \"ok\" }\nD DIALOG 0, 0, 1, 1 { }\n";
     std::string err;
     ASSERT_EQ(run_qvrc(dir, dir + "/good.rc " + dir + "/out.cpp", &err), 0) << err;
@@ -381,7 +379,6 @@ TEST(ResourceCompilerProgram, WritesTheDirectorySource) {
               std::string::npos);
     EXPECT_NE(text.str().find("{5, nullptr, 0, \"D\", kData0, "), std::string::npos);
     EXPECT_FALSE(std::ifstream(dir + "/out.cpp.tmp").good());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

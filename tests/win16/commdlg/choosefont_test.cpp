@@ -48,7 +48,7 @@ TEST_F(ChooseFontTest, ChoosesFamilyStyleSizeAndEffects) {
         EXPECT_GE(face_row("Unifont"), 0);
         EXPECT_EQ(4u, w16::list_info(kDlg, cmb2).items.size());
         EXPECT_EQ(16u, w16::list_info(kDlg, cmb4).items.size());
-        EXPECT_EQ(sjis("黒"), w16::list_info(kDlg, cmb4).items[0]);
+        EXPECT_EQ(cp932("黒"), w16::list_info(kDlg, cmb4).items[0]);
         EXPECT_TRUE(w16::control(kDlg, chx1).visible);
     });
     h.check([](Harness&) {
@@ -152,7 +152,7 @@ TEST_F(ChooseFontTest, BadSizeIsRefusedAndCancelKeepsTheLogFont) {
     w16::click_control(h, kDlg, IDCANCEL);
     EXPECT_FALSE(choose());
     EXPECT_TRUE(h.ok()) << h.report();
-    EXPECT_EQ(sjis("サイズには数値を指定してください。"), not_number.text);
+    EXPECT_EQ(cp932("サイズには数値を指定してください。"), not_number.text);
     EXPECT_NE(std::string::npos, out_of_range.text.find("1"));
     EXPECT_EQ(0u, CommDlgExtendedError());
     EXPECT_EQ(0, std::memcmp(&before, &lf, sizeof lf));

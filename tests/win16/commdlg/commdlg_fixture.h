@@ -8,22 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "support/cp932.h"
 #include "../kernel/dos_fixture.h"
 #include "host/headless/harness.h"
 #include "host/headless/harness_controls.h"
 #include "host/headless/harness_dialogs.h"
-#include "kernel/cp932.h"
 #include "win16/commdlg.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
 namespace qvtest {
-
-inline std::string sjis(const char* utf8) {
-    std::string out;
-    w16::utf8_to_cp932(utf8, &out);
-    return out;
-}
 
 class CommDlgTest : public DosFixture {
 protected:

@@ -23,7 +23,7 @@ protected:
         make_file("d/APPS/readme.txt", "text");
         make_file("d/APPS/TOOLS/CALC.COM", "x");
         make_file("d/APPS/" + std::string("ソフト") + "/" + std::string("表.EXE"), "MZ");
-        filter = sjis("実行ファイル") + '\0' + "*.exe;*.com;*.bat;*.pif" + '\0' + sjis("すべてのファイル") + '\0' +
+        filter = cp932("実行ファイル") + '\0' + "*.exe;*.com;*.bat;*.pif" + '\0' + cp932("すべてのファイル") + '\0' +
                  "*.*" + '\0' + '\0';
         std::memset(file, 0, sizeof file);
         ofn = OPENFILENAME{};
@@ -50,11 +50,11 @@ TEST_F(FileOpenTest, ListsTheFilterMatchesAndPicksOneByList) {
     w16::wait_for_dialog(h, kDlg);
     h.check([](Harness&) {
         EXPECT_EQ(std::vector<std::string>({"EDIT.EXE", "run.bat"}), rows(lst1));
-        EXPECT_EQ(std::vector<std::string>({"[..]", "[TOOLS]", "[" + sjis("ソフト") + "]"}), rows(lst2));
+        EXPECT_EQ(std::vector<std::string>({"[..]", "[TOOLS]", "[" + cp932("ソフト") + "]"}), rows(lst2));
         EXPECT_EQ("D:\\APPS", w16::control(kDlg, stc1).text);
         EXPECT_EQ("*.exe;*.com;*.bat;*.pif", w16::control(kDlg, edt1).text);
         EXPECT_FALSE(w16::control(kDlg, chx1).visible);  // OFN_HIDEREADONLY
-        EXPECT_NE(0, w16::find_dialog(sjis("ファイルを開く").c_str()));
+        EXPECT_NE(0, w16::find_dialog(cp932("ファイルを開く").c_str()));
     });
     w16::dump_dialog(h, kDlg, png_path("open.png"));
     w16::pick_list_item(h, kDlg, lst1, 1);
@@ -81,10 +81,10 @@ TEST_F(FileOpenTest, TypedNamesPathsAndPatterns) {
         {{"tools\\calc.com"}, "D:\\APPS\\tools\\CALC.COM", 14},
         {{"D:\\APPS\\TOOLS", "CALC.COM"}, "D:\\APPS\\TOOLS\\CALC.COM", 14},  // a directory: go there
         {{"*.txt", "readme.txt"}, "D:\\APPS\\readme.txt", 8},           // a pattern: list it
-        {{sjis("ソフト") + "\\" + sjis("表.EXE")}, nullptr, 15},           // 0x5C trail bytes
+        {{cp932("ソフト") + "\\" + cp932("表.EXE")}, nullptr, 15},           // 0x5C trail bytes
     };
     for (const Case& c : cases) {
-        std::string want = c.result ? c.result : "D:\\APPS\\" + sjis("ソフト") + "\\" + sjis("表.EXE");
+        std::string want = c.result ? c.result : "D:\\APPS\\" + cp932("ソフト") + "\\" + cp932("表.EXE");
         Harness hh;
         std::memset(file, 0, sizeof file);
         w16::wait_for_dialog(hh, kDlg);
@@ -199,8 +199,8 @@ TEST_F(FileOpenTest, WarnsOfMissingPathsAndFilesAndStaysOpen) {
         std::strcpy(file, "untouched");
         EXPECT_FALSE(open(hh));
         EXPECT_TRUE(hh.ok()) << hh.report();
-        EXPECT_NE(std::string::npos, seen.text.find(sjis(c.warning))) << c.typed;
-        EXPECT_EQ(sjis("ファイルを開く"), seen.caption);
+        EXPECT_NE(std::string::npos, seen.text.find(cp932(c.warning))) << c.typed;
+        EXPECT_EQ(cp932("ファイルを開く"), seen.caption);
         EXPECT_EQ(0u, CommDlgExtendedError());  // Cancel is no error
         EXPECT_STREQ("untouched", file);
     }
@@ -212,7 +212,7 @@ TEST_F(FileOpenTest, TitleAndAPathThatDoesNotFitTheBuffer) {
     ofn.lpstrFile = small;
     ofn.nMaxFile = 10;  // "D:\APPS\EDIT.EXE" needs 17
     small[0] = 0;
-    std::string title = sjis("実行ファイルの参照");
+    std::string title = cp932("実行ファイルの参照");
     ofn.lpstrTitle = title.c_str();
     w16::wait_for_dialog(h, title.c_str());
     w16::type_into(h, kDlg, edt1, "edit.exe");
@@ -245,14 +245,14 @@ TEST(DosWildcard, MatchesAsDosDoes) {
         {"*.exe", "EDIT.EXE", true},      {"*.EXE", "edit.exe", true},   {"*.exe", "edit.exe.bak", false},
         {"*.*", "README", true},          {"*.", "README", true},        {"*.", "A.TXT", false},
         {"read*.*", "README", true},      {"?.c", "a.c", true},          {"?.c", "ab.c", false},
-        {"?.exe", sjis("表.exe"), true},  {"*", "", true},               {"a*b*c", "axxbyyc", true},
+        {"?.exe", cp932("表.exe"), true},  {"*", "", true},               {"a*b*c", "axxbyyc", true},
         {"a*b*c", "axxbyy", false},       {"*x", "ab", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.match, w16::dos_wildcard_match(c.pattern, c.name)) << c.pattern << " " << c.name;
     EXPECT_TRUE(w16::dos_wildcard_match_list("*.exe; *.com ;*.bat", "X.COM"));
     EXPECT_FALSE(w16::dos_wildcard_match_list("", "X.COM"));
-    EXPECT_FALSE(w16::dos_has_wildcard(sjis("ソ")));
+    EXPECT_FALSE(w16::dos_has_wildcard(cp932("ソ")));
     EXPECT_TRUE(w16::dos_has_wildcard("a?"));
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gdi/icon.h"
-#include "gdi_fixture.h"
+#include "support/picture.h"
 #include "kernel/resource.h"
 #include "win16/kernel.h"
 

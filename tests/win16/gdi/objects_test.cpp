@@ -3,7 +3,7 @@
 
 #include "gdi/gdi_heap.h"
 #include "gdi/surface.h"
-#include "gdi_fixture.h"
+#include "support/picture.h"
 
 namespace {
 

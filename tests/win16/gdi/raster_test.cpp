@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi_fixture.h"
+#include "support/picture.h"
 
 namespace {
 

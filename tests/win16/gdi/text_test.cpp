@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gdi/font.h"
-#include "gdi_fixture.h"
+#include "support/picture.h"
 
 namespace {
 

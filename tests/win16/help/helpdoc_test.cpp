@@ -6,18 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/cp932.h"
 #include "help/helpdoc.h"
 #include "kernel/cp932.h"
 
 using namespace w16;
 
 namespace {
-
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(utf8_to_cp932(utf8, &out)) << utf8;
-    return out;
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,11 +37,11 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 }
 
 TEST(HelpDocTest, BlocksOfEachKindWithTheirTexts) {
-    HelpDoc doc = parse(sj(".help 1\r\n.title ヘルプ\r\n; note\r\n.topic 7 はじめに\r\n"
+    HelpDoc doc = parse(qvtest::cp932(".help 1\r\n.title ヘルプ\r\n; note\r\n.topic 7 はじめに\r\n"
                            "First line\r\nsecond line.\r\n\r\n.section 見出し\r\n* item one\r\n"
                            "  goes on\r\n* item two\r\n.term 名前\r\n説明の\r\n続き\r\n\\.INI file\r\n"));
     EXPECT_TRUE(doc.problems.empty());
-    EXPECT_EQ(sj("ヘルプ"), doc.title);
+    EXPECT_EQ(qvtest::cp932("ヘルプ"), doc.title);
     struct Want {
         HelpBlockKind kind;
         const char* text;
@@ -64,8 +59,8 @@ TEST(HelpDocTest, BlocksOfEachKindWithTheirTexts) {
     for (size_t i = 0; i < doc.blocks.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(want[i].kind, doc.blocks[i].kind);
-        EXPECT_EQ(sj(want[i].text), doc.blocks[i].text);
-        EXPECT_EQ(sj(want[i].term), doc.blocks[i].term);
+        EXPECT_EQ(qvtest::cp932(want[i].text), doc.blocks[i].text);
+        EXPECT_EQ(qvtest::cp932(want[i].term), doc.blocks[i].term);
     }
     EXPECT_EQ(7u, doc.blocks[0].context);
     EXPECT_EQ(4, doc.blocks[0].line);
@@ -95,7 +90,7 @@ TEST(HelpDocTest, DamagedFileShowsWhatItCanAndNotesEachFault) {
 }
 
 TEST(HelpDocTest, SizesAreBoundedWithoutSplittingACharacter) {
-    std::string kanji = sj("漢");
+    std::string kanji = qvtest::cp932("漢");
     std::string text(".help 1\n.title ");
     for (int i = 0; i < 200; i++) text += kanji;
     text += "\n";
@@ -116,16 +111,16 @@ TEST(HelpDocTest, SizesAreBoundedWithoutSplittingACharacter) {
 }
 
 TEST(HelpDocTest, ContextAndKeyLookups) {
-    HelpDoc doc = parse(sj(".help 1\n.topic 10 バーの使い方\ntext\n.section Auto Hide\n.topic 4294967295 最後\n"));
+    HelpDoc doc = parse(qvtest::cp932(".help 1\n.topic 10 バーの使い方\ntext\n.section Auto Hide\n.topic 4294967295 最後\n"));
     EXPECT_EQ(0, help_find_context(doc, 10));
     EXPECT_EQ(3, help_find_context(doc, 4294967295u));
     EXPECT_EQ(-1, help_find_context(doc, 11));
     EXPECT_EQ(2, help_find_key(doc, "auto hide"));
-    EXPECT_EQ(0, help_find_key(doc, sj("使い")));
+    EXPECT_EQ(0, help_find_key(doc, qvtest::cp932("使い")));
     EXPECT_EQ(-1, help_find_key(doc, ""));
     EXPECT_EQ(-1, help_find_key(doc, "text")) << "paragraphs are not searched";
     // A trail byte that looks like a letter is not a match: "ソ" is 0x83 0x5C.
-    HelpDoc so = parse(sj(".help 1\n.section ソ\n"));
+    HelpDoc so = parse(qvtest::cp932(".help 1\n.section ソ\n"));
     EXPECT_EQ(-1, help_find_key(so, "\\"));
 }
 
@@ -153,8 +148,8 @@ TEST(HelpWrapTest, BreaksWhereJapaneseAndEnglishAllowIt) {
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> want;
-        for (const char* l : c.lines) want.push_back(sj(l));
-        EXPECT_EQ(want, wrap(sj(c.text), c.width));
+        for (const char* l : c.lines) want.push_back(qvtest::cp932(l));
+        EXPECT_EQ(want, wrap(qvtest::cp932(c.text), c.width));
     }
 }
 
@@ -163,7 +158,7 @@ TEST(HelpWrapTest, ALeadByteWithoutItsTrailIsOneCharacterAndNothingIsLost) {
     std::vector<std::string> lines = wrap(text, 8);
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("\x81", lines[2]);
-    EXPECT_EQ(2u, help_char_len(sj("漢"), 0));
+    EXPECT_EQ(2u, help_char_len(qvtest::cp932("漢"), 0));
     EXPECT_EQ(1u, help_char_len("\x81\x7f", 0)) << "0x7F is no trail byte";
 }
 
@@ -185,7 +180,7 @@ TEST(HelpDocTest, TheProgramsHelpSourceReadsCleanly) {
     }
     for (const char* dialog : {"Quorvel の設定", "ランチャー設定", "アプリケーション情報の設定", "Tool Bar 詳細設定",
                                "ファイル名を指定して実行", "コマンドラインの入力", "Quorvel について", "自動的に隠す"})
-        EXPECT_GE(help_find_key(doc, sj(dialog)), 0) << dialog;
+        EXPECT_GE(help_find_key(doc, qvtest::cp932(dialog)), 0) << dialog;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // messages for files that cannot be shown.
 #include <functional>
 
+#include "support/cp932.h"
 #include "../kernel/dos_fixture.h"
 #include "help/help.h"
 #include "host/headless/harness.h"
@@ -16,16 +17,10 @@ using namespace w16;
 
 namespace {
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(utf8_to_cp932(utf8, &out)) << utf8;
-    return out;
-}
-
 // A document long enough to scroll: two topics of many paragraphs.
 std::string long_doc(const char* title) {
     std::string text = std::string(".help 1\r\n.title ") + title + "\r\n.topic 10 First\r\n";
-    for (int i = 0; i < 40; i++) text += sj("段落の本文です。文字を並べて折り返しを確かめます。\r\n\r\n");
+    for (int i = 0; i < 40; i++) text += qvtest::cp932("段落の本文です。文字を並べて折り返しを確かめます。\r\n\r\n");
     text += ".topic 20 Second topic\r\n";
     for (int i = 0; i < 40; i++) text += "More text to scroll through.\r\n\r\n";
     return text;
@@ -289,8 +284,8 @@ TEST_F(WinHelpTest, AFileThatCannotBeShownGivesAClearMessageAndNoViewer) {
         EXPECT_FALSE(result);
         EXPECT_EQ(0, help_viewer_window());
         EXPECT_NE(std::string::npos, seen.text.find(c.file)) << "names the file";
-        EXPECT_NE(std::string::npos, seen.text.find(sj(c.says)));
-        EXPECT_EQ(sj("ヘルプ"), seen.caption);
+        EXPECT_NE(std::string::npos, seen.text.find(qvtest::cp932(c.says)));
+        EXPECT_EQ(qvtest::cp932("ヘルプ"), seen.caption);
         EXPECT_EQ((UINT)(MB_OK | MB_ICONEXCLAMATION), seen.style);
     }
 }

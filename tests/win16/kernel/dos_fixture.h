@@ -18,13 +18,13 @@
 
 #include "host/posix/hostfs.h"
 #include "kernel/dosview.h"
+#include "support/temp_dir.h"
 
 class DosFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qvdos.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_TRUE(tmp_.make("qvdos"));
+        root_ = tmp_.path();
         cwd_ = std::filesystem::current_path().string();
         std::vector<std::string> vars = {"XDG_DATA_HOME", "PWD", "PATH", "QV_WITHHOLD_LIBS"};
         for (char letter = 'A'; letter <= 'Z'; ++letter) vars.push_back(std::string("QV_DRIVE_") + letter);
@@ -48,10 +48,7 @@ protected:
             if (value) setenv(var.c_str(), value->c_str(), 1);
             else unsetenv(var.c_str());
         }
-        // Folders a test made read-only must be writable again to be removed.
-        for (auto& e : std::filesystem::recursive_directory_iterator(root_))
-            if (e.is_directory() && !e.is_symlink()) chmod(e.path().c_str(), 0700);
-        std::filesystem::remove_all(root_);
+        tmp_.remove();
         w16::dos_view_reset();
     }
 
@@ -85,6 +82,7 @@ protected:
     // Where the per-user store keeps the files of a host directory.
     std::string store(const std::string& rel) const { return root_ + "/xdg/quorvel/store" + host(rel); }
 
+    qvtest::TempDir tmp_;
     std::string root_;
     std::string cwd_;
     std::map<std::string, std::optional<std::string>> saved_;

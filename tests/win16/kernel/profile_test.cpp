@@ -12,6 +12,7 @@
 
 #include "host/posix/hostfs.h"
 #include "kernel/profile.h"
+#include "support/temp_dir.h"
 
 namespace w16 {
 namespace {
@@ -28,18 +29,14 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         profile_forget_all();
-        char tmpl[] = "/tmp/qvprofile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(tmp_.make("qvprofile"));
+        dir_ = tmp_.path();
         ini_ = dir_ + "/QUORVEL.INI";
     }
     void TearDown() override {
         hostfs_fail_after(0);
         profile_forget_all();
-        std::vector<std::string> names;
-        if (hostfs_list_dir(dir_, &names))
-            for (const std::string& n : names) hostfs_remove(dir_ + "/" + n);
-        ::rmdir(dir_.c_str());
+        tmp_.remove();
     }
 
     // Replaces the file as another program would (new inode: always noticed).
@@ -56,6 +53,7 @@ protected:
         return profile_write_string_host(section, key, value, ini_);
     }
 
+    qvtest::TempDir tmp_;
     std::string dir_, ini_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cp932.h"
 #include "kernel/cp932.h"
 #include "kernel/resource.h"
 #include "resources/resource.h"
@@ -21,11 +22,7 @@ constexpr DWORD kWsCaption = 0x00C00000, kWsSysMenu = 0x00080000, kWsVScroll = 0
 constexpr DWORD kWsGroup = 0x00020000, kWsTabStop = 0x00010000, kWsChild = 0x40000000;
 constexpr DWORD kDsModalFrame = 0x80, kDsSysModal = 0x02, kDsSetFont = 0x40;
 
-std::string cp932(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(w16::utf8_to_cp932(utf8, &out)) << utf8;
-    return out;
-}
+using qvtest::cp932;
 
 WORD rd16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 DWORD rd32(const BYTE* p) { return DWORD(rd16(p)) | (DWORD(rd16(p + 2)) << 16); }

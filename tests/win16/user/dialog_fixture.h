@@ -10,21 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/cp932.h"
 #include "host/headless/harness.h"
 #include "host/headless/harness_dialogs.h"
-#include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
 namespace qvtest {
-
-inline std::string cp932(const char* utf8) {
-    std::string out;
-    w16::utf8_to_cp932(utf8, &out);
-    return out;
-}
 
 // A key pressed while other keys are held (Shift+Tab): the held keys go
 // down first and come up last, as a keyboard sends them.

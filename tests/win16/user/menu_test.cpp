@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "support/cp932.h"
 #include "host/headless/harness_menus.h"
 #include "kernel/cp932.h"
 #include "user/menu.h"
@@ -21,11 +22,7 @@ uint32_t sys_pixel(int index) {
     return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
 }
 
-std::string cp932(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(w16::utf8_to_cp932(utf8, &out)) << utf8;
-    return out;
-}
+using qvtest::cp932;
 
 class MenuTest : public UserTest {
 protected:

@@ -1,4 +1,4 @@
-// gdi_fixture.h — a memory DC over a colour bitmap, pictures to compare, PNG dumps.
+// picture.h — a memory DC over a colour bitmap, pictures to compare, PNG dumps.
 //
 // Pictures are rows of characters, one per pixel, read through a legend
 // (character -> colour); '?' matches anything. A picture that does not match

@@ -152,6 +152,7 @@ TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
 TEST_F(BarFixture, ASecondCopyEndsAtOnceAndTouchesNothing) {
     Harness h;
     EXPECT_EQ(0, h.run(WinMain, "", SW_SHOWNORMAL, /*prev=*/1));
+    EXPECT_TRUE(h.ok()) << h.report();
     EXPECT_EQ(h.find("QUORVL"), 0);
     EXPECT_FALSE(ini_exists());
 }
@@ -162,18 +163,20 @@ namespace {
 
 // Values the bar cannot use as they stand: a button size outside its range
 // at start-up takes the default size instead of leaving the bar at size 0,
-// and a slide step below 1 slides one pixel a frame instead of never ending.
+// and a slide step below 1 slides one pixel a frame instead of never ending:
+// the hidden bar on the top edge ends one pixel on the screen.
 TEST_F(BarFixture, UnusableSizesAndStepsFallBackToWorkingOnes) {
     struct Case {
         const char* toolbar;
         int thickness;
+        int hidden_top;  // where the bar stands once the pointer has left it
     };
     const Case cases[] = {
-        {"ButtonSize=99\r\n", 25},
-        {"ButtonSize=0\r\n", 25},
-        {"ButtonSize=20\r\n", 29},
-        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=0\r\n", 25},
-        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=-3\r\n", 25},
+        {"ButtonSize=99\r\n", 25, 0},
+        {"ButtonSize=0\r\n", 25, 0},
+        {"ButtonSize=20\r\n", 29, 0},
+        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=0\r\n", 25, -24},
+        {"HideToolBar=1\r\nMoveSlowly=1\r\nMoveRate=-3\r\n", 25, -24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toolbar);
@@ -190,6 +193,8 @@ TEST_F(BarFixture, UnusableSizesAndStepsFallBackToWorkingOnes) {
         EXPECT_TRUE(h.ok()) << h.report();
         EXPECT_EQ(shown.bottom - shown.top, c.thickness);
         EXPECT_EQ(shown.right - shown.left, 640);
+        EXPECT_EQ(hidden.top, c.hidden_top);
+        EXPECT_EQ(hidden.bottom - hidden.top, c.thickness) << "never resized";
         w16::profile_forget_all();
     }
 }
@@ -245,6 +250,7 @@ TEST_F(BarFixture, KeepsAndRevealsAtTheEdgesOfItsRectangles) {
             top = hh.info(hh.find("QUORVL")).rect.top;
         });
         EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_TRUE(h.ok()) << h.report();
         EXPECT_EQ(top, c.shown_after ? 0 : -24);
         w16::profile_forget_all();
     }
@@ -261,6 +267,7 @@ TEST_F(BarFixture, KeepsAndRevealsAtTheEdgesOfItsRectangles) {
             .wait(1100)
             .check([&](Harness& hh) { top = hh.info(hh.find("QUORVL")).rect.top; });
         EXPECT_EQ(0, h.run(WinMain));
+        EXPECT_TRUE(h.ok()) << h.report();
         EXPECT_EQ(top, c.shown_after ? 0 : -24);
         w16::profile_forget_all();
     }

@@ -1,5 +1,5 @@
 // x11_env.cpp — the private X server, the window manager and the probe of the X11 tests.
-#include "x11_env.h"
+#include "support/x11/x11_env.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

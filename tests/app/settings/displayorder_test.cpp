@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolbar/toolitems.h"
+#include "settings/displayorder.h"
 
 namespace {
 

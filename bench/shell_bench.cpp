@@ -12,7 +12,7 @@
 
 #include "kernel/dosview.h"
 #include "shell/icon_cache.h"
-#include "tests/win16/shell/icon_builders.h"
+#include "tests/support/icon_builders.h"
 #include "win16/gdi.h"
 #include "win16/shell.h"
 

@@ -13,7 +13,7 @@
 #include "base/paths.h"
 #include "base/texts.h"
 #include "bar_fixture.h"
-#include "win16/shell/icon_builders.h"
+#include "support/icon_builders.h"
 #include "gdi/gdi_test_hooks.h"
 #include "kernel/dosview.h"
 #include "host/headless/harness_dialogs.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "gdi/gdi_objects.h"
-#include "icon_builders.h"
+#include "support/icon_builders.h"
 #include "kernel/module.h"
 #include "kernel/resource.h"
 #include "shell/icon_formats.h"

@@ -12,7 +12,7 @@
 #include "app/mainwnd.h"
 #include "app/paths.h"
 #include "app/texts.h"
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"

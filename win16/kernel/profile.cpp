@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/profile_doc.h"
 
 namespace w16 {
@@ -64,7 +64,7 @@ std::string parent_dir(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// hostfs_write_atomic names its temporaries ".<name>.qvtmp.XXXXXX" beside the
+// The host's write_atomic names its temporaries ".<name>.qvtmp.XXXXXX" beside the
 // file; one left behind means a save of ours was cut off. The file itself was
 // never touched by it (the rename did not happen), so the temporary is junk.
 void remove_stale_temporaries(const std::string& path) {
@@ -73,19 +73,19 @@ void remove_stale_temporaries(const std::string& path) {
                          ".qvtmp.";
     std::string dir = parent_dir(path);
     std::vector<std::string> names;
-    if (!hostfs_list_dir(dir, &names)) return;
+    if (!host()->files().list_dir(dir, &names)) return;
     for (const std::string& n : names)
         if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0)
-            hostfs_remove(dir + "/" + n);
+            host()->files().remove(dir + "/" + n);
 }
 
 Stamp current_stamp(const CachedFile& cf) {
     Stamp s;
-    s.st = hostfs_stat(cf.path);
+    s.st = host()->files().stat(cf.path);
     if (s.st.exists) {
         s.origin = Origin::kSelf;
     } else if (!cf.source.empty()) {
-        s.st = hostfs_stat(cf.source);
+        s.st = host()->files().stat(cf.source);
         if (s.st.exists) s.origin = Origin::kSource;
     }
     return s;
@@ -99,7 +99,7 @@ void load(CachedFile* cf, const Stamp& stamp) {
     if (stamp.origin == Origin::kNone) return;
     const std::string& from = stamp.origin == Origin::kSelf ? cf->path : cf->source;
     std::string bytes;
-    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !hostfs_read_file(from, &bytes) ||
+    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !host()->files().read_file(from, &bytes) ||
         bytes.size() > kProfileMaxBytes) {
         cf->loadable = false;
         return;
@@ -205,9 +205,9 @@ bool flush(CachedFile* cf) {
     refresh(cf, true);  // merge a change made just before, never overwrite it
     if (!cf->dirty) return true;
     if (!cf->loadable) return false;  // never replace a file we could not read
-    if (!hostfs_write_atomic(cf->path, cf->doc.serialize())) return false;
+    if (!host()->files().write_atomic(cf->path, cf->doc.serialize())) return false;
     clear_log(cf);
-    cf->stamp = Stamp{Origin::kSelf, hostfs_stat(cf->path)};
+    cf->stamp = Stamp{Origin::kSelf, host()->files().stat(cf->path)};
     return true;
 }
 

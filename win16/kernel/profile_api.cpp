@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/dosview.h"
 #include "kernel/profile.h"
 #include "win16/kernel.h"
@@ -31,7 +31,7 @@ std::string dos_profile_path(LPCSTR lpszFilename) {
 // few microseconds each time. Only an absolute path is kept (a relative one
 // depends on the current directory), and only while nothing it depends on
 // can have changed: not past the next idle, nor 100 ms, nor a change of names
-// made through hostfs, nor a new folder behind its drive letter.
+// made through the host's files, nor a new folder behind its drive letter.
 struct Resolved {
     std::string dos;
     std::string drive_root;
@@ -59,7 +59,7 @@ Resolved& resolve(LPCSTR lpszFilename) {
     auto now = std::chrono::steady_clock::now();
     std::string root = drive ? w16::dos_drive_root(drive) : std::string();
     if (drive && dos == last.dos && root == last.drive_root &&
-        last.idle == w16::profile_idle_count() && last.changes == w16::hostfs_change_count() &&
+        last.idle == w16::profile_idle_count() && last.changes == w16::host()->files().change_count() &&
         now - last.at < std::chrono::milliseconds(100))
         return last;
     last.read_ok = w16::dos_resolve_read(dos.c_str(), &last.read);
@@ -67,7 +67,7 @@ Resolved& resolve(LPCSTR lpszFilename) {
     last.dos = dos;
     last.drive_root = std::move(root);
     last.idle = w16::profile_idle_count();
-    last.changes = w16::hostfs_change_count();
+    last.changes = w16::host()->files().change_count();
     last.at = now;
     return last;
 }

@@ -188,19 +188,19 @@ TEST_F(GdiBarPicture, AnIconWhoseMemoryDcCannotBeMadeLeavesTheFaceAndLeaksNothin
     HICON icon = square_icon();
     button_frame(0, 0);
     button_state(0, 0, false);
-    int live = w16::gdi_live_objects();
-    w16::gdi_fail_nth(1);
+    int live = w16::live_count(w16::Live::kGdiObjects);
+    w16::fail_nth(w16::Fault::kGdiObject, 1);
     button_icon(2, 2, icon, COLORONCOLOR);
-    EXPECT_EQ(w16::gdi_live_objects(), live);
+    EXPECT_EQ(w16::live_count(w16::Live::kGdiObjects), live);
     std::vector<std::string> bare = kRaised;
     for (int y = 6; y < 14; ++y) bare[y].replace(6, 8, 8, 'f');
     expect_picture(0, 0, bare);
     // Without its bitmap the memory DC still holds its 1 x 1 one: whatever
     // that shows, nothing is left behind.
-    w16::gdi_fail_nth(2);
+    w16::fail_nth(w16::Fault::kGdiObject, 2);
     button_icon(2, 2, icon, COLORONCOLOR);
-    w16::gdi_fail_nth(0);
-    EXPECT_EQ(w16::gdi_live_objects(), live);
+    w16::fail_nth(w16::Fault::kGdiObject, 0);
+    EXPECT_EQ(w16::live_count(w16::Live::kGdiObjects), live);
     DestroyIcon(icon);
 }
 

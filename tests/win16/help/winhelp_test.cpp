@@ -6,8 +6,8 @@
 
 #include "../kernel/dos_fixture.h"
 #include "help/help.h"
-#include "host/headless/harness.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness.h"
+#include "harness/harness_dialogs.h"
 #include "kernel/cp932.h"
 #include "win16/gdi.h"
 #include "win16/user.h"

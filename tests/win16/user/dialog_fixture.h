@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/harness.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness.h"
+#include "harness/harness_dialogs.h"
 #include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "win16/gdi.h"

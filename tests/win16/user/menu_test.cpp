@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "host/headless/harness_menus.h"
+#include "harness/harness_menus.h"
 #include "kernel/cp932.h"
 #include "user/menu.h"
 #include "user/window.h"

@@ -1,4 +1,7 @@
-// host.cpp — which host is in use (see host.h).
+// host.cpp — which host is in use (host(), host_install; see host.h).
+//
+// Implements only the choice: the installed backend, else the machine-only
+// host. The hosts themselves live in host/posix, host/headless and host/x11.
 #include "host/host.h"
 
 namespace w16 {

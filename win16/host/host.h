@@ -89,9 +89,14 @@ public:
     virtual ~Host() = default;
 
     // The layer's only clock. Milliseconds: monotonic (GetTickCount, timers,
-    // double-click timing) and since 1970 (the time of day).
+    // double-click timing) and since 1970 (the time of day); both virtual
+    // under the headless host.
     virtual int64_t tick_ms() = 0;
     virtual int64_t wall_ms() = 0;
+    // The machine's own monotonic milliseconds, real under every host: how old
+    // a look at something other programs change is (a file, the time zone),
+    // since they change it in real time whatever clock the program runs on.
+    virtual int64_t real_tick_ms() = 0;
 
     // The machine (host_machine.h).
     virtual HostFiles& files() = 0;

@@ -202,12 +202,13 @@ struct tm* crt_localtime(const time_t* t) {
     // The zone is read again once a minute (tzset looks at TZ and the zone
     // file), so a change of the host's zone shows by the next minute without
     // a look at the file on every tick of a clock.
-    static int64_t zone_read_at = -60;  // monotonic seconds are never negative
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    if ((int64_t)now.tv_sec - zone_read_at >= 60) {
+    static bool zone_read = false;
+    static int64_t zone_read_at = 0;
+    int64_t now = w16::host()->real_tick_ms();
+    if (!zone_read || now - zone_read_at >= 60000) {
         tzset();
-        zone_read_at = (int64_t)now.tv_sec;
+        zone_read = true;
+        zone_read_at = now;
     }
     if (localtime_r(t, &result) == nullptr) return nullptr;
     return &result;

@@ -7,7 +7,6 @@
 // file is created as typed. Nothing here caches directory contents: the host
 // may change under us at any time.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -50,15 +49,15 @@ View& view() {
 // The lookup cache. Programs touch one file in bursts (a profile save is a
 // couple of thousand calls on one INI), and every lookup costs a stat per
 // name and a directory listing per name in another case. A result is trusted
-// for kLocateTrust after it was made, unless this process changed names in
+// for kLocateTrustMs after it was made, unless this process changed names in
 // between (the host's files count that); so a change made by someone else shows within
 // that time. Failures and paths whose directory is missing are not kept: they
 // are cheap to redo and the next try is often made after creating the folder.
-constexpr auto kLocateTrust = std::chrono::seconds(1);
+constexpr int64_t kLocateTrustMs = 1000;
 constexpr size_t kLocateCacheMax = 256;
 struct Located {
     DosTarget target;
-    std::chrono::steady_clock::time_point at;
+    int64_t at = 0;  // host()->real_tick_ms()
 };
 struct LocateCache {
     std::unordered_map<std::string, Located> entries;
@@ -309,7 +308,7 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
     DosPath dp;
     if (!dos_parse(dosPath, &dp)) return false;
     ensure_ready();
-    auto now = std::chrono::steady_clock::now();
+    int64_t now = host()->real_tick_ms();
     LocateCache& cache = located();
     if (cache.changes != host()->files().change_count() || cache.entries.size() >= kLocateCacheMax) {
         cache.entries.clear();
@@ -317,7 +316,7 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
     }
     std::string key = dos_format(dp);
     auto it = cache.entries.find(key);
-    if (it != cache.entries.end() && now - it->second.at < kLocateTrust) {
+    if (it != cache.entries.end() && now - it->second.at < kLocateTrustMs) {
         *out = it->second.target;
         return true;
     }

@@ -1,7 +1,6 @@
 // profile.cpp — the cache of profile (INI) files on host paths (see profile.h).
 #include "kernel/profile.h"
 
-#include <chrono>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +43,7 @@ struct CachedFile {
     bool loadable = true;  // false: exists but could not be read; writes refused
     bool dirty = false;
     bool checked = false;  // stamp compared since the program was last idle
-    std::chrono::steady_clock::time_point checked_at;
+    int64_t checked_at = 0;  // host()->real_tick_ms() of the last look
     std::vector<PendingOp> log;
     // folded section '\0' folded key -> its kSet in log, while no removal
     // follows it; a later write of the same key updates that entry in place
@@ -125,15 +124,15 @@ void clear_log(CachedFile* cf) {
 // How long a burst of calls may go on without a new look at the file. A stat
 // costs microseconds, and the bar makes some 2,000 calls in one save; within
 // one burst a change by someone else is a race either way.
-constexpr auto kRecheckAfter = std::chrono::milliseconds(100);
+constexpr int64_t kRecheckAfterMs = 100;
 
 // Notices an outside change: re-reads the file and, when we have unsaved
 // writes, applies them again in the order they were made. The file is looked
 // at on the first call after the program was idle (profile_flush_all), when
-// the last look is kRecheckAfter old, and always when `force`.
+// the last look is kRecheckAfterMs old, and always when `force`.
 void refresh(CachedFile* cf, bool force = false) {
-    auto t = std::chrono::steady_clock::now();
-    if (!force && cf->checked && t - cf->checked_at < kRecheckAfter) return;
+    int64_t t = host()->real_tick_ms();
+    if (!force && cf->checked && t - cf->checked_at < kRecheckAfterMs) return;
     cf->checked = true;
     cf->checked_at = t;
     Stamp now = current_stamp(*cf);
@@ -153,7 +152,7 @@ CachedFile* open_cached(const std::string& path) {
     remove_stale_temporaries(path);
     load(cf.get(), current_stamp(*cf));
     cf->checked = true;
-    cf->checked_at = std::chrono::steady_clock::now();
+    cf->checked_at = host()->real_tick_ms();
     return g_files.emplace(path, std::move(cf)).first->second.get();
 }
 

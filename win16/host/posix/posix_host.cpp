@@ -10,7 +10,7 @@
 
 namespace w16 {
 
-int64_t PosixHost::tick_ms() {
+int64_t PosixHost::real_tick_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

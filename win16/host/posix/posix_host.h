@@ -114,8 +114,9 @@ PosixSession& posix_session();
 // (the headless host's virtual clock, the harness's recorded starts).
 class PosixHost : public Host {
 public:
-    int64_t tick_ms() override;
+    int64_t tick_ms() override { return real_tick_ms(); }
     int64_t wall_ms() override;
+    int64_t real_tick_ms() final;
     HostFiles& files() override { return posix_files(); }
     HostProcesses& processes() override { return posix_processes(); }
     HostMemory& memory() override { return posix_memory(); }

@@ -122,7 +122,7 @@ public:
     virtual void surface_move(HostSurfaceId id, const RECT& rect) = 0;
     virtual void surface_show(HostSurfaceId id, HostShow show) = 0;
     virtual void surface_set_topmost(HostSurfaceId id, bool topmost) = 0;
-    virtual void surface_set_title(HostSurfaceId id, const std::string& title) = 0;
+    virtual void surface_set_title(HostSurfaceId id, const std::string& title) = 0;  // UTF-8
     // The stacking order of all surfaces, front first.
     virtual void surface_restack(const std::vector<HostSurfaceId>& front_to_back) = 0;
     // Shows the part `dirty` (surface coordinates) of the window's pixels.

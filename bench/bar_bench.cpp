@@ -16,7 +16,7 @@
 #include "base/geometry.h"
 #include "base/paths.h"
 #include "base/texts.h"
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"

@@ -4,7 +4,7 @@
 // closing a combo box's list.
 #include <benchmark/benchmark.h>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 

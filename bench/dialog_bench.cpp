@@ -5,7 +5,7 @@
 // which repaints that control only.
 #include <benchmark/benchmark.h>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "user/dialog.h"
 #include "win16/gdi.h"
 #include "win16/user.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/profile.h"
 #include "win16/kernel.h"
 
@@ -137,9 +137,9 @@ void BM_ProfileFullSave(benchmark::State& state, bool dos) {
         if (with_flush && !w16::profile_flush_all()) state.SkipWithError("flush failed");
     }
     state.counters["writes"] = (double)bar_keys().size();
-    state.counters["bytes"] = (double)w16::hostfs_stat(path).size;
+    state.counters["bytes"] = (double)w16::host()->files().stat(path).size;
     w16::profile_forget_all();
-    w16::hostfs_remove(path);
+    w16::host()->files().remove(path);
     ::rmdir(dir.c_str());
 }
 BENCHMARK_CAPTURE(BM_ProfileFullSave, Host, false)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -151,13 +151,13 @@ void BM_ProfileFirstSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         w16::profile_forget_all();
-        w16::hostfs_remove(path);
+        w16::host()->files().remove(path);
         state.ResumeTiming();
         save_all(path, false, 0);
         if (!w16::profile_flush_all()) state.SkipWithError("flush failed");
     }
     w16::profile_forget_all();
-    w16::hostfs_remove(path);
+    w16::host()->files().remove(path);
     ::rmdir(dir.c_str());
 }
 BENCHMARK(BM_ProfileFirstSave)->Unit(benchmark::kMillisecond);
@@ -179,7 +179,7 @@ void BM_ProfileColdReadAll(benchmark::State& state, bool dos) {
     }
     state.counters["reads"] = (double)keys.size();
     w16::profile_forget_all();
-    w16::hostfs_remove(path);
+    w16::host()->files().remove(path);
     ::rmdir(dir.c_str());
 }
 BENCHMARK_CAPTURE(BM_ProfileColdReadAll, Host, false)->Unit(benchmark::kMillisecond);
@@ -191,7 +191,7 @@ void BM_ProfileLoadManySections(benchmark::State& state) {
     std::string text;
     for (int64_t i = 0; i < state.range(0); ++i)
         text += "[S" + std::to_string(i % 1000) + "]\nk=1\nk=2\n; note\n";
-    w16::hostfs_write_atomic(path, text);
+    w16::host()->files().write_atomic(path, text);
     char buf[16];
     for (auto _ : state) {
         w16::profile_forget_all();
@@ -199,7 +199,7 @@ void BM_ProfileLoadManySections(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
     w16::profile_forget_all();
-    w16::hostfs_remove(path);
+    w16::host()->files().remove(path);
     ::rmdir(dir.c_str());
 }
 BENCHMARK(BM_ProfileLoadManySections)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)

@@ -3,7 +3,7 @@
 // through the queue (PostMessage, PeekMessage, DispatchMessage).
 #include <benchmark/benchmark.h>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "win16/user.h"
 
 namespace {

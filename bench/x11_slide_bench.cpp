@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gdi/surface.h"
+#include "host/surface.h"
 #include "host/x11/x11_host.h"
 
 namespace {

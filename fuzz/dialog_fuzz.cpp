@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "user/dialog.h"
 #include "user/dlgtemplate.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/profile.h"
 #include "kernel/profile_doc.h"
 
@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = ini_path();
     w16::profile_forget_all();
     // A plain write: the file's own durability is not under test here.
-    int fd = w16::hostfs_open(path, true, true);
+    int fd = w16::host()->files().open(path, true, true);
     if (fd < 0) return 0;
-    bool written = w16::hostfs_write(fd, text.data(), text.size()) == (long)text.size();
-    w16::hostfs_close(fd);
+    bool written = w16::host()->files().write(fd, text.data(), text.size()) == (long)text.size();
+    w16::host()->files().close(fd);
     if (!written) return 0;
 
     // folded section -> folded key -> (spelling, value) of what we wrote last
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(w16::profile_flush_all(), "flush failed");
 
     std::string saved;
-    check(w16::hostfs_read_file(path, &saved), "saved file unreadable");
+    check(w16::host()->files().read_file(path, &saved), "saved file unreadable");
     doc.parse(saved);
     check(doc.serialize() == saved, "saved file does not write back");
     w16::profile_forget_all();

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "support/temp_dir.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_test_hooks.h"
+#include "harness/test_hooks.h"
 #include "host/headless/headless.h"
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "win16/gdi.h"
 
 namespace qvtest {
@@ -42,7 +42,7 @@ inline std::string dump_dc_png(HDC hdc, int width, int height, const std::string
         }
     }
     std::string dir = std::string(QV_BINARY_DIR) + "/gdi_failures";
-    w16::hostfs_make_dirs(dir);
+    w16::host()->files().make_dirs(dir);
     std::string path = dir + "/" + name + ".png";
     return w16::png_write(path, px.data(), width, height) ? path : std::string("(not written)");
 }

@@ -19,8 +19,9 @@
 #include <functional>
 #include <memory>
 
-#include "gdi/surface.h"
+#include "host/surface.h"
 #include "host/x11/x11_host.h"
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "support/temp_dir.h"
 #include "support/x11/x11_env.h"
@@ -231,7 +232,7 @@ TEST_P(X11Desktop, TopmostIsTheWindowManagersAboveState) {
     }
 }
 
-TEST_P(X11Desktop, DroppedFilesArriveAsDosPathsAtTheDropPoint) {
+TEST_P(X11Desktop, DroppedFilesArriveAsHostPathsAtTheDropPoint) {
     HostSurfaceId id = show_bar(rect_of(50, 60, 300, 40), 0x808080);
     qvtest::TempDir tmp("qv-drop");
     ASSERT_FALSE(tmp.path().empty());
@@ -251,8 +252,8 @@ TEST_P(X11Desktop, DroppedFilesArriveAsDosPathsAtTheDropPoint) {
     std::string da, db;
     ASSERT_TRUE(host_to_dos(a, &da));
     ASSERT_TRUE(host_to_dos(b, &db));
-    EXPECT_EQ(ev.files, (std::vector<std::string>{da, db}));
-    EXPECT_EQ(db.substr(db.size() - 8), "\x93\xfa\x96\x7b.txt") << "CP932 name";
+    EXPECT_EQ(ev.files, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(db.substr(db.size() - 8), "\x93\xfa\x96\x7b.txt") << "CP932 name in the DOS view";
 
     // A window that stopped accepting files refuses, and nothing arrives.
     host->surface_accept_files(id, false);
@@ -411,7 +412,7 @@ TEST_F(X11Bare, PointerAndKeysArriveInScreenCoordinatesAndVirtualKeys) {
         {"key alt+F4", 0x73, "", kModAlt},
         {"key alt+space", 0x20, " ", kModAlt},
         {"key ctrl+c", 'C', "\x03", kModControl},
-        {"type \xe3\x81\x82", 0, "\x82\xa0", 0},  // あ: a character, in CP932
+        {"type \xe3\x81\x82", 0, "\xe3\x81\x82", 0},  // あ: a character, in UTF-8
     };
     for (const KeyCase& c : cases) {
         // A character missing from the keyboard is typed in the background:
@@ -539,10 +540,10 @@ TEST_F(X11Bare, PopupIsAboveEverythingAndHoldsThePointerWhileShown) {
     XSync(d, False);
 }
 
-TEST_F(X11Bare, ClipboardTextGoesBothWaysInCp932) {
+TEST_F(X11Bare, ClipboardTextGoesBothWaysInUtf8) {
     show_bar(rect_of(0, 0, 300, 40), 0x808080);
     // Ours: another program pastes UTF-8.
-    ASSERT_TRUE(host->clipboard_set_text("\x93\xfa\x96\x7b abc"));  // 日本 abc
+    ASSERT_TRUE(host->clipboard_set_text("\xe6\x97\xa5\xe6\x9c\xac abc"));  // 日本 abc
     Display* d = probe->dpy();
     Window w = XCreateSimpleWindow(d, probe->root(), 0, 0, 1, 1, 0, 0, 0);
     Atom clip = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
@@ -557,7 +558,7 @@ TEST_F(X11Bare, ClipboardTextGoesBothWaysInCp932) {
     ASSERT_EQ(e.xselection.property, prop);
     EXPECT_EQ(probe->text_property(w, "PASTE"), "\xe6\x97\xa5\xe6\x9c\xac abc");
 
-    // Theirs: another program copies, we paste in CP932.
+    // Theirs: another program copies, we paste (USER makes it CP932).
     int pid = fork();
     if (pid == 0) {
         Display* cd = XOpenDisplay(server.display().c_str());
@@ -589,7 +590,8 @@ TEST_F(X11Bare, ClipboardTextGoesBothWaysInCp932) {
     }));
     std::string text;
     EXPECT_TRUE(host->clipboard_get_text(&text));
-    EXPECT_EQ(text, "\x82\xa0? x");
+    EXPECT_EQ(text, "\xe3\x81\x82\xe2\x82\xac x");
+    EXPECT_EQ(w16::utf8_to_cp932_lossy(text), "\x82\xa0? x");
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
@@ -696,22 +698,6 @@ TEST(X11UriList, KeepsOnlyLocalFilesAndSurvivesMalformedLists) {
     std::string many;
     for (size_t i = 0; i < kDropMaxFiles + 10; i++) many += "file:///f\r\n";
     EXPECT_EQ(x11_parse_uri_list(many).size(), kDropMaxFiles);
-}
-
-TEST(X11Text, Utf8BecomesCp932KeepingWhatHasAForm) {
-    struct Case {
-        std::string utf8, cp932;
-    };
-    const Case cases[] = {
-        {"abc", "abc"},
-        {"\xe6\x97\xa5\xe6\x9c\xac", "\x93\xfa\x96\x7b"},
-        {"\xef\xbd\xb1", "\xb1"},             // half-width katakana: one byte
-        {"\xe2\x82\xac", "?"},                // euro sign: no form
-        {"a\xff" "b", "ab"},                  // a stray byte is dropped
-        {"\xe6\x97", ""},                     // cut short
-        {"\xf0\x9f\x98\x80", "?"},            // outside the BMP
-    };
-    for (const Case& c : cases) EXPECT_EQ(x11_utf8_to_cp932_lossy(c.utf8), c.cp932) << c.utf8;
 }
 
 }  // namespace

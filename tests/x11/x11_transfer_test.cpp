@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "host/surface.h"
 #include "host/x11/x11_host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
@@ -229,7 +229,7 @@ TEST_F(X11Serving, ALargeTextArrivesWholeInPiecesThroughIncr) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.target) + (c.large ? " large" : " small"));
         const Text& text = c.large ? big : small;
-        ASSERT_TRUE(host->clipboard_set_text(text.cp932));
+        ASSERT_TRUE(host->clipboard_set_text(w16::cp932_to_utf8(text.cp932)));
         Requestor r(server.display(), c.target);
         r.ask();
         ASSERT_TRUE(run({&r}));
@@ -254,14 +254,14 @@ TEST_F(X11Serving, ALargeTextArrivesWholeInPiecesThroughIncr) {
 TEST_F(X11Serving, RequestorsAtOnceEachGetTheTextTheyStartedWithWhateverHappensMeanwhile) {
     const Text first = make_text(1u << 20, 'A');
     const Text second = make_text(600u << 10, 'B');
-    ASSERT_TRUE(host->clipboard_set_text(first.cp932));
+    ASSERT_TRUE(host->clipboard_set_text(w16::cp932_to_utf8(first.cp932)));
     Requestor a(server.display(), "UTF8_STRING"), b(server.display(), "STRING");
     a.ask();
     b.ask();
     ASSERT_TRUE(run_until({&a, &b}, [&] { return a.pieces >= 1 && b.pieces >= 1; }));
     a.reading = b.reading = false;
     // A new copy while both are half way.
-    ASSERT_TRUE(host->clipboard_set_text(second.cp932));
+    ASSERT_TRUE(host->clipboard_set_text(w16::cp932_to_utf8(second.cp932)));
     Requestor c(server.display(), "UTF8_STRING");
     c.ask();
     ASSERT_TRUE(run_until({&c}, [&] { return c.pieces >= 1; }));
@@ -288,7 +288,7 @@ TEST_F(X11Serving, ARequestorThatGoesAwayOrStopsReadingIsGivenUpAndTheNextOneIsS
     host->transfer_stall_ms = 400;
     const Text text = make_text(1u << 20, 'V');
     const std::string want = w16::cp932_to_utf8(text.cp932);
-    ASSERT_TRUE(host->clipboard_set_text(text.cp932));
+    ASSERT_TRUE(host->clipboard_set_text(w16::cp932_to_utf8(text.cp932)));
     enum Way { kGoneBeforeAnswer, kWindowGoneMidway, kConnectionGoneMidway, kStopsReading };
     struct Case {
         const char* name;
@@ -380,7 +380,7 @@ TEST_F(X11Serving, FilesDroppedBySourcesOfOlderVersionsArriveAndTheirRepliesFitT
         EXPECT_EQ(ev.surface, id);
         EXPECT_EQ(ev.x, 70);
         EXPECT_EQ(ev.y, 75);
-        EXPECT_EQ(ev.files, std::vector<std::string>{dos});
+        EXPECT_EQ(ev.files, std::vector<std::string>{file});
     }
 }
 

@@ -4,11 +4,11 @@
 // A tour of the layer, for a reader starting here:
 //   1. main() records the program file (kernel/module), chooses and opens the
 //      host (host/host.h: x11 on a display, else headless; QV_HOST chooses),
-//      starts USER on it, and finds out whether this program already runs for
+//      starts USER on it (with SHELL's drop handler), and finds out whether this program already runs for
 //      this user on this display (the previous instance, through a lock).
 //   2. WinMain registers its class and creates its windows (user/window.cpp);
 //      window procedures draw through GDI (gdi/) into each top-level window's
-//      pixel buffer (gdi/surface.h).
+//      pixel buffer (host/surface.h).
 //   3. WinMain's message loop (user/queue.cpp) blocks in the host until an
 //      event, a posted message or a timer deadline; host events become
 //      messages in user/input.cpp; dirty buffers are presented at idle.
@@ -31,9 +31,9 @@
 #include "host/host.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
+#include "shell/drop.h"
 #include "user/queue.h"
 #include "user/session.h"
-#include "host/posix/hostsession.h"
 #include "win16/user.h"
 
 namespace {
@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     }
     w16::host_install(h);
     w16::user_start();
+    w16::drop_install();
     HINSTANCE prev = previous_instance();
     std::string line = command_line(argc, argv);
     std::vector<std::string> args(argv, argv + argc);
@@ -139,6 +140,6 @@ int main(int argc, char** argv) {
     w16::user_stop();
     w16::host_install(nullptr);
     delete h;
-    if (restart) w16::hostsession_restart_self(args);  // the lock is close-on-exec
+    if (restart) w16::host()->session().restart_self(args);  // the lock is close-on-exec
     return code;
 }

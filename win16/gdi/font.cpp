@@ -16,7 +16,7 @@
 #include "gdi/fc_match.h"
 #include "gdi/ft_face.h"
 #include "gdi/gdi_objects.h"
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 
 namespace w16 {
@@ -197,7 +197,7 @@ bool known_match(const std::vector<std::string>& families, FcFont* out) {
         for (const KnownFont& k : kKnownFonts)
             if (family == k.family) known = &k;
         if (!known) return false;  // fontconfig decides from here on
-        if (!hostfs_stat(known->path).exists) continue;
+        if (!host()->files().stat(known->path).exists) continue;
         *out = FcFont{};
         out->path = known->path;
         out->family = known->family;

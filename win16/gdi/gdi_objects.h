@@ -114,6 +114,15 @@ void gdi_free_object(HANDLE h);
 // True when the injected font failure falls on this font (counts it down).
 bool gdi_font_should_fail();
 
+// The test harness's switches (harness/test_hooks.h): the Nth GDI object
+// made from now fails (1 = the next; 0 = none; fonts count as GDI objects),
+// the Nth font made from now fails whatever else is made in between, and the
+// objects alive now (stock objects not counted, icons counted apart).
+void gdi_fail_nth(int n);
+void gdi_font_fail_nth(int n);
+int gdi_live_objects();
+int gdi_live_icons();
+
 inline DcObj* gdi_dc(HDC hdc) {
     GdiObject* o = gdi_object(hdc, ObjKind::kDc);
     return o ? o->dc.get() : nullptr;

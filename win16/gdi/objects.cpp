@@ -4,7 +4,6 @@
 
 #include "gdi/gdi_heap.h"
 #include "gdi/gdi_objects.h"
-#include "gdi/gdi_test_hooks.h"
 #include "host/host.h"
 
 namespace w16 {
@@ -195,7 +194,7 @@ HBITMAP gdi_stock_bitmap() {
 void gdi_screen_size(int* width, int* height) {
     *width = 640;
     *height = 480;
-    if (Host* h = host()) h->screen_size(width, height);
+    if (Host* h = host(); h->has_display()) h->screen_size(width, height);
 }
 
 }  // namespace w16

@@ -1,24 +1,14 @@
-// surface.h — the pixel buffer of a top-level window, shared by USER, GDI and the hosts.
+// surface.h — GDI's side of a top-level window's pixel buffer.
 //
-// Every top-level window owns one Surface. GDI draws into it through window
-// DCs, widening the dirty rectangle; the host presents the dirty part and
-// clears it. Pixels are 0x00RRGGBB, row-major, width * height.
+// The buffer (Surface) is declared by the host interface (host/surface.h),
+// which presents it. GDI draws into it through window DCs, widening the dirty
+// rectangle; the host presents the dirty part and USER clears it.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "host/surface.h"
 #include "win16/types.h"
 
 namespace w16 {
-
-struct Surface {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    bool has_dirty = false;
-    RECT dirty{};  // surface coordinates, right and bottom exclusive
-};
 
 // Resizes keeping the pixels that still fit; new pixels are 0 (black).
 void surface_resize(Surface* s, int width, int height);

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "help/help.h"
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
@@ -26,13 +26,13 @@ enum class ReadError { kNone, kMissing, kUnreadable, kNotHelp };
 ReadError read_help_file(const char* file, HelpDoc* doc) {
     std::string host;
     if (!dos_resolve_read(file, &host)) return ReadError::kMissing;
-    HostStat st = hostfs_stat(host);
+    HostStat st = w16::host()->files().stat(host);
     if (!st.exists) return ReadError::kMissing;
     // A directory, a FIFO or a device is no help file; neither is a file too
     // large for one (reading it whole would cost the program its memory).
     if (!st.is_regular || st.size > kHelpMaxBytes) return ReadError::kUnreadable;
     std::string bytes;
-    if (!hostfs_read_file(host, &bytes)) return ReadError::kUnreadable;
+    if (!w16::host()->files().read_file(host, &bytes)) return ReadError::kUnreadable;
     if (!help_parse(bytes, doc)) return ReadError::kNotHelp;
     return ReadError::kNone;
 }

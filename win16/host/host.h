@@ -1,22 +1,26 @@
-// host.h — the one seam between the layer and the machine it shows on.
+// host.h — the one seam between the layer and the machine it runs on.
 //
-// USER and the entry talk to the host only through this interface: wait for an
-// event until a deadline, present the dirty part of a window's pixel buffer,
-// manage the top-level surfaces (create, move, show, stack, destroy), the
-// clocks, the screen size and the clipboard. Two backends implement it:
-// headless (a virtual screen and clock, for tests, benchmarks and pictures)
-// and x11 (a real display). Everything here is in screen pixels.
+// The layer's modules talk to the host only through this interface, reached
+// as host(): wait for an event until a deadline, present the dirty part of a
+// window's pixel buffer (host/surface.h), manage the top-level surfaces
+// (create, move, show, stack, destroy), the clock, the screen size and the
+// clipboard; and the machine behind them (host_machine.h): files, processes,
+// memory and the session. Two backends implement the display half: headless
+// (a virtual screen and clock, for tests, benchmarks and pictures) and x11 (a
+// real display); both take the machine half from host/posix/. Backends speak
+// UTF-8 and host paths: USER and SHELL convert to and from the bar's CP932
+// and DOS paths. Everything here is in screen pixels.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/host_machine.h"
+#include "host/surface.h"
 #include "win16/types.h"
 
 namespace w16 {
-
-struct Surface;
 
 // A top-level surface as the host knows it; 0 is none.
 typedef int HostSurfaceId;
@@ -27,10 +31,10 @@ enum class HostEventType : uint8_t {
     kPointerMove,    // x, y
     kButtonDown,     // x, y, button
     kButtonUp,       // x, y, button
-    kKeyDown,        // vk, text: the characters this key press types (CP932)
+    kKeyDown,        // vk, text: the characters this key press types (UTF-8)
     kKeyUp,          // vk
-    kChars,          // text: characters from an input method (CP932)
-    kDropFiles,      // x, y, files (DOS paths)
+    kChars,          // text: characters from an input method (UTF-8)
+    kDropFiles,      // x, y, files (host paths)
     kExpose,         // surface, area (surface coordinates): repaint from the buffer
     kCloseRequest,   // surface: the desktop asks the window to close
     kActivate,       // surface: the desktop gave one of our windows the focus
@@ -58,8 +62,8 @@ struct HostEvent {
     int button = 0;            // 1 left, 2 right, 3 middle
     unsigned modifiers = 0;
     WORD vk = 0;               // virtual key
-    std::string text;          // CP932 bytes
-    std::vector<std::string> files;
+    std::string text;          // UTF-8
+    std::vector<std::string> files;  // host paths
     HostSurfaceId surface = 0;
     RECT area{};
 };
@@ -76,17 +80,34 @@ struct HostSurfaceInfo {
     bool accept_files = false;
     bool popup = false;          // a popup menu or drop-down list: above
                                  // everything, outside the window manager
-    std::string title;           // CP932
-    std::string class_name;      // the window class (CP932), for desktop tools
+    std::string title;           // UTF-8
+    std::string class_name;      // the window class (UTF-8), for desktop tools
 };
 
 class Host {
 public:
     virtual ~Host() = default;
 
-    // Milliseconds: monotonic (GetTickCount) and since 1970 (the time of day).
+    // The layer's only clock. Milliseconds: monotonic (GetTickCount, timers,
+    // double-click timing) and since 1970 (the time of day); both virtual
+    // under the headless host.
     virtual int64_t tick_ms() = 0;
     virtual int64_t wall_ms() = 0;
+    // The machine's own monotonic milliseconds, real under every host: how old
+    // a look at something other programs change is (a file, the time zone),
+    // since they change it in real time whatever clock the program runs on.
+    virtual int64_t real_tick_ms() = 0;
+
+    // The machine (host_machine.h).
+    virtual HostFiles& files() = 0;
+    virtual HostProcesses& processes() = 0;
+    virtual HostMemory& memory() = 0;
+    virtual HostSession& session() = 0;
+
+    // False only for the machine-only host that stands in before a backend is
+    // installed: it has no screen, no events and no clipboard, and USER then
+    // makes no surfaces and never waits for input.
+    virtual bool has_display() { return true; }
 
     // An event that is already there, without waiting; false when none.
     virtual bool poll_event(HostEvent* ev) = 0;
@@ -101,7 +122,7 @@ public:
     virtual void surface_move(HostSurfaceId id, const RECT& rect) = 0;
     virtual void surface_show(HostSurfaceId id, HostShow show) = 0;
     virtual void surface_set_topmost(HostSurfaceId id, bool topmost) = 0;
-    virtual void surface_set_title(HostSurfaceId id, const std::string& title) = 0;
+    virtual void surface_set_title(HostSurfaceId id, const std::string& title) = 0;  // UTF-8
     // The stacking order of all surfaces, front first.
     virtual void surface_restack(const std::vector<HostSurfaceId>& front_to_back) = 0;
     // Shows the part `dirty` (surface coordinates) of the window's pixels.
@@ -109,7 +130,7 @@ public:
     // Ends a frame: everything presented and moved so far reaches the screen.
     virtual void frame() = 0;
 
-    // Clipboard text, CP932; false when there is none or the host has none.
+    // Clipboard text, UTF-8; false when there is none or the host has none.
     virtual bool clipboard_set_text(const std::string& text) = 0;
     virtual bool clipboard_get_text(std::string* text) = 0;
 
@@ -126,10 +147,15 @@ public:
     virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
 };
 
-// The host in use; null before one is installed. host_install(nullptr)
-// uninstalls. The caller keeps ownership.
+// The host in use, never null: before a backend is installed, and after
+// host_install(nullptr), the machine-only host (host_machine_only). The
+// caller of host_install keeps ownership.
 Host* host();
 void host_install(Host* h);
+
+// The host without a display: the machine's doors and its real clock. Every
+// process has one, built on first use.
+Host* host_machine_only();
 
 // The backends' constructors, for the entry. host_headless_create is always
 // linked; host_x11_create only where the x11 backend is built (the entry is

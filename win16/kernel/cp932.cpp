@@ -145,4 +145,33 @@ bool utf8_to_cp932(std::string_view utf8, std::string* out) {
     return ok;
 }
 
+std::string utf8_to_cp932_lossy(std::string_view utf8) {
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = (unsigned char)utf8[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= utf8.size();
+        for (int k = 1; ok && k < len; k++) {
+            unsigned char t = (unsigned char)utf8[i + k];
+            ok = (t & 0xC0) == 0x80;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (!ok) {
+            i++;  // a broken sequence: skip its first byte and resynchronise
+            continue;
+        }
+        i += len;
+        uint8_t b[2];
+        int n = unicode_to_cp932(cp, b);
+        if (n <= 0) {
+            out += '?';
+        } else {
+            out.append((const char*)b, (size_t)n);
+        }
+    }
+    return out;
+}
+
 }  // namespace w16

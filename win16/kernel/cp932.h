@@ -130,4 +130,9 @@ int unicode_to_cp932(uint32_t cp, uint8_t out[2]);
 std::string cp932_to_utf8(std::string_view cp932);
 bool utf8_to_cp932(std::string_view utf8, std::string* out);
 
+// UTF-8 from the host (typed text, the clipboard) to CP932, keeping every
+// character that has a CP932 form; others become '?', and a broken sequence
+// loses its first byte and is read again from the next.
+std::string utf8_to_cp932_lossy(std::string_view utf8);
+
 }  // namespace w16

@@ -1,6 +1,6 @@
 // crt_time.cpp — the C-runtime time calls: crt_time, crt_localtime, crt_strftime.
 //
-// The time comes from the layer's clock (kernel/clock.h), so it is virtual
+// The time comes from the host's clock (host()->wall_ms), so it is virtual
 // under the headless host; local time follows the host's TZ, read afresh on
 // every call. crt_strftime is a formatter of our own for the C locale, so the
 // bar's time pattern prints the same on every host, whatever locale the
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "kernel/clock.h"
+#include "host/host.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -190,7 +190,7 @@ void format(Out& out, const char* f, const struct tm* tm) {
 }  // namespace
 
 time_t crt_time(time_t* t) {
-    int64_t ms = w16::clock_wall_ms();
+    int64_t ms = w16::host()->wall_ms();
     time_t secs = (time_t)floor_div(ms, 1000);
     if (t != nullptr) *t = secs;
     return secs;
@@ -202,12 +202,13 @@ struct tm* crt_localtime(const time_t* t) {
     // The zone is read again once a minute (tzset looks at TZ and the zone
     // file), so a change of the host's zone shows by the next minute without
     // a look at the file on every tick of a clock.
-    static int64_t zone_read_at = -60;  // monotonic seconds are never negative
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    if ((int64_t)now.tv_sec - zone_read_at >= 60) {
+    static bool zone_read = false;
+    static int64_t zone_read_at = 0;
+    int64_t now = w16::host()->real_tick_ms();
+    if (!zone_read || now - zone_read_at >= 60000) {
         tzset();
-        zone_read_at = (int64_t)now.tv_sec;
+        zone_read = true;
+        zone_read_at = now;
     }
     if (localtime_r(t, &result) == nullptr) return nullptr;
     return &result;

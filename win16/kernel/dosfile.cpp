@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/dosview.h"
 #include "kernel/profile.h"
 #include "win16/kernel.h"
@@ -62,11 +62,11 @@ HFILE take_slot(const OpenFile& file) {
 
 // The host file to open for a DOS path; false when there is none.
 bool target_of(const char* dosPath, bool write, How how, std::string* host) {
-    if (!write) return dos_resolve_read(dosPath, host) && hostfs_stat(*host).exists;
+    if (!write) return dos_resolve_read(dosPath, host) && w16::host()->files().stat(*host).exists;
     if (how == How::Create) return dos_resolve_write(dosPath, host);
     if (dos_resolve_update(dosPath, host)) return true;
     std::string probe;
-    if (how == How::Existing || !dos_resolve_read(dosPath, &probe) || hostfs_stat(probe).exists)
+    if (how == How::Existing || !dos_resolve_read(dosPath, &probe) || w16::host()->files().stat(probe).exists)
         return false;
     return dos_resolve_write(dosPath, host);
 }
@@ -88,24 +88,24 @@ HFILE open_dos(const char* dosPath, bool read, bool write, How how) {
     if (dos_resolve_read(dosPath, &seen)) profile_flush_file(seen);
     if (!target_of(dosPath, write, how, &host)) return HFILE_ERROR;
     if (host != seen) profile_flush_file(host);
-    if (hostfs_stat(host).is_dir) return HFILE_ERROR;  // DOS cannot open a directory
-    file.fd = hostfs_open(host, write, how == How::Create || !hostfs_stat(host).exists);
+    if (w16::host()->files().stat(host).is_dir) return HFILE_ERROR;  // DOS cannot open a directory
+    file.fd = w16::host()->files().open(host, write, how == How::Create || !w16::host()->files().stat(host).exists);
     if (file.fd < 0) return HFILE_ERROR;
     HFILE hf = take_slot(file);
-    if (hf == HFILE_ERROR) hostfs_close(file.fd);
+    if (hf == HFILE_ERROR) w16::host()->files().close(file.fd);
     return hf;
 }
 
 long file_read(OpenFile* f, void* buffer, unsigned long count) {
     if (!f->can_read) return -1;
     if (f->nul || count == 0) return 0;
-    return hostfs_read(f->fd, buffer, count);
+    return w16::host()->files().read(f->fd, buffer, count);
 }
 
 long file_write(OpenFile* f, const void* buffer, unsigned long count) {
     if (!f->can_write) return -1;
     if (f->nul) return (long)count;
-    return hostfs_write(f->fd, buffer, count);
+    return w16::host()->files().write(f->fd, buffer, count);
 }
 
 }  // namespace
@@ -139,8 +139,8 @@ UINT _lwrite(HFILE hf, const void* lpvBuffer, UINT cbBuffer) {
     if (!f || (!lpvBuffer && cbBuffer) || !f->can_write) return kIoError;
     if (cbBuffer == 0) {
         if (f->nul) return 0;
-        long long here = hostfs_seek(f->fd, 0, 1);
-        return here >= 0 && hostfs_truncate(f->fd, here) ? 0 : kIoError;
+        long long here = w16::host()->files().seek(f->fd, 0, 1);
+        return here >= 0 && w16::host()->files().truncate(f->fd, here) ? 0 : kIoError;
     }
     long n = file_write(f, lpvBuffer, cbBuffer);
     return n < 0 ? kIoError : (UINT)n;
@@ -150,14 +150,14 @@ LONG _llseek(HFILE hf, LONG lOffset, int nOrigin) {
     OpenFile* f = file_of(hf);
     if (!f || nOrigin < 0 || nOrigin > 2) return HFILE_ERROR;
     if (f->nul) return 0;
-    long long at = hostfs_seek(f->fd, lOffset, nOrigin);
+    long long at = w16::host()->files().seek(f->fd, lOffset, nOrigin);
     return at < 0 || at > 0x7FFFFFFF ? HFILE_ERROR : (LONG)at;
 }
 
 HFILE _lclose(HFILE hf) {
     OpenFile* f = file_of(hf);
     if (!f) return HFILE_ERROR;
-    int rc = f->nul ? 0 : hostfs_close(f->fd);
+    int rc = f->nul ? 0 : w16::host()->files().close(f->fd);
     *f = OpenFile();
     return rc == 0 ? 0 : HFILE_ERROR;
 }
@@ -290,10 +290,10 @@ size_t crt_fwrite(const void* buffer, size_t size, size_t count, CRTFILE* file) 
     OpenFile* f = file_of(file->hf);
     // Bytes read ahead are given back, so the write lands where reading stood.
     if (file->pos < file->len && !f->nul)
-        hostfs_seek(f->fd, -(long long)(file->len - file->pos), 1);
+        w16::host()->files().seek(f->fd, -(long long)(file->len - file->pos), 1);
     file->pos = file->len = 0;
     file->eof = false;
-    if (file->append && !f->nul) hostfs_seek(f->fd, 0, 2);
+    if (file->append && !f->nul) w16::host()->files().seek(f->fd, 0, 2);
     const unsigned char* in = (const unsigned char*)buffer;
     size_t total = size * count, done = 0;
     if (!file->text) {

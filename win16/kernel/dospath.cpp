@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
@@ -201,7 +201,7 @@ int crt_chdir(const char* dosPath) {
     DosPath dp;
     DosTarget t;
     if (!dos_parse(dosPath, &dp) || !dos_locate(dosPath, &t) || t.nul) return -1;
-    if (!hostfs_stat(t.host).is_dir) return -1;
+    if (!host()->files().stat(t.host).is_dir) return -1;
     // Each drive keeps its own directory; the current drive stays as it is.
     std::string dir = dos_format(dp).substr(2);
     dos_set_drive_cwd(dp.drive, dir);

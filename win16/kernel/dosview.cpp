@@ -7,12 +7,11 @@
 // file is created as typed. Nothing here caches directory contents: the host
 // may change under us at any time.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "kernel/library.h"
@@ -50,19 +49,19 @@ View& view() {
 // The lookup cache. Programs touch one file in bursts (a profile save is a
 // couple of thousand calls on one INI), and every lookup costs a stat per
 // name and a directory listing per name in another case. A result is trusted
-// for kLocateTrust after it was made, unless this process changed names in
-// between (hostfs counts that); so a change made by someone else shows within
+// for kLocateTrustMs after it was made, unless this process changed names in
+// between (the host's files count that); so a change made by someone else shows within
 // that time. Failures and paths whose directory is missing are not kept: they
 // are cheap to redo and the next try is often made after creating the folder.
-constexpr auto kLocateTrust = std::chrono::seconds(1);
+constexpr int64_t kLocateTrustMs = 1000;
 constexpr size_t kLocateCacheMax = 256;
 struct Located {
     DosTarget target;
-    std::chrono::steady_clock::time_point at;
+    int64_t at = 0;  // host()->real_tick_ms()
 };
 struct LocateCache {
     std::unordered_map<std::string, Located> entries;
-    uint64_t changes = 0;  // hostfs_change_count() when they were made
+    uint64_t changes = 0;  // host()->files().change_count() when they were made
 };
 LocateCache& located() {
     static LocateCache c;
@@ -144,14 +143,14 @@ bool name_to_dos(const std::string& utf8, std::string* cp932) {
 // name ending in dots also matches without them, as DOS reads "NAME.".
 // "" when nothing matches.
 std::string find_entry(const std::string& dir, const std::string& name, bool wantDir) {
-    if (hostfs_stat(join(dir, name)).exists) return name;
+    if (host()->files().stat(join(dir, name)).exists) return name;
     std::vector<std::string> names;
-    if (!hostfs_list_dir(dir, &names)) return "";
+    if (!host()->files().list_dir(dir, &names)) return "";
     std::string best;
     bool bestDir = false;
     for (const std::string& n : names) {
         if (!ascii_iequal(n, name)) continue;
-        bool isDir = wantDir && hostfs_stat(join(dir, n)).is_dir;
+        bool isDir = wantDir && host()->files().stat(join(dir, n)).is_dir;
         if (best.empty() || (isDir && !bestDir) || (isDir == bestDir && n < best)) {
             best = n;
             bestDir = isDir;
@@ -168,13 +167,13 @@ std::string find_entry(const std::string& dir, const std::string& name, bool wan
 std::string ensure_dir(const std::string& dir, const char* name) {
     std::string found = find_entry(dir, name, true);
     std::string path = join(dir, found.empty() ? name : found);
-    if (!hostfs_stat(path).is_dir && !hostfs_make_dirs(path)) return "";
+    if (!host()->files().stat(path).is_dir && !host()->files().make_dirs(path)) return "";
     return path;
 }
 
 // A small file inside dir unless a file of that name (any case) exists.
 void ensure_file(const std::string& dir, const std::string& name, const std::string& text) {
-    if (find_entry(dir, name, false).empty()) hostfs_write_atomic(join(dir, name), text);
+    if (find_entry(dir, name, false).empty()) host()->files().write_atomic(join(dir, name), text);
 }
 
 void set_root(int drive, const std::string& path) {
@@ -187,7 +186,7 @@ void set_root(int drive, const std::string& path) {
 // the shell setting, and WINDOWS\SYSTEM with a file for each built-in library.
 void make_drive_c() {
     const std::string& root = view().drives[kDriveC - 1].root;
-    if (!hostfs_stat(root).is_dir) return;
+    if (!host()->files().stat(root).is_dir) return;
     std::string windows = ensure_dir(root, "WINDOWS");
     if (windows.empty()) return;
     ensure_file(windows, "SYSTEM.INI", kSystemIni);
@@ -200,7 +199,7 @@ void make_drive_c() {
 // The drive and directory of the host's working directory, or of the
 // nearest folder above it that has a DOS form.
 void set_initial_cwd() {
-    std::vector<std::string> parts = host_parts(hostfs_getcwd());
+    std::vector<std::string> parts = host_parts(host()->files().getcwd());
     std::string dos;
     for (;;) {
         if (host_to_dos(host_join(parts), &dos)) break;
@@ -223,8 +222,8 @@ void ensure_ready() {
         if (value && value[0] == '/') set_root(drive, value);
     }
     if (view().drives[kDriveC - 1].root.empty()) {
-        std::string dir = hostfs_user_data_dir() + "/drive_c";
-        hostfs_make_dirs(dir);
+        std::string dir = host()->files().user_data_dir() + "/drive_c";
+        host()->files().make_dirs(dir);
         set_root(kDriveC, dir);
     }
     make_drive_c();
@@ -278,7 +277,7 @@ static bool locate_uncached(const DosPath& dp, DosTarget* out) {
     if (root.empty()) return false;
     DosTarget t;
     t.host = t.dir = root;
-    bool found = hostfs_stat(root).is_dir;  // every name so far exists
+    bool found = host()->files().stat(root).is_dir;  // every name so far exists
     t.dir_exists = found;
     for (size_t i = 0; i < dp.names.size(); ++i) {
         bool last = i + 1 == dp.names.size();
@@ -286,7 +285,7 @@ static bool locate_uncached(const DosPath& dp, DosTarget* out) {
         if (!name_to_host(dp.names[i], &name)) return false;
         if (last) {
             t.dir = t.host;
-            t.dir_exists = found && hostfs_stat(t.dir).is_dir;
+            t.dir_exists = found && host()->files().stat(t.dir).is_dir;
             t.nul = dos_is_nul_name(dp.names[i]);
         }
         if (found) {
@@ -297,7 +296,7 @@ static bool locate_uncached(const DosPath& dp, DosTarget* out) {
         if (last) t.leaf = name;
         t.host = join(t.host, name);
     }
-    t.dir_writable = t.dir_exists && hostfs_is_writable_dir(t.dir);
+    t.dir_writable = t.dir_exists && host()->files().is_writable_dir(t.dir);
     *out = std::move(t);
     return true;
 }
@@ -306,15 +305,15 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
     DosPath dp;
     if (!dos_parse(dosPath, &dp)) return false;
     ensure_ready();
-    auto now = std::chrono::steady_clock::now();
+    int64_t now = host()->real_tick_ms();
     LocateCache& cache = located();
-    if (cache.changes != hostfs_change_count() || cache.entries.size() >= kLocateCacheMax) {
+    if (cache.changes != host()->files().change_count() || cache.entries.size() >= kLocateCacheMax) {
         cache.entries.clear();
-        cache.changes = hostfs_change_count();
+        cache.changes = host()->files().change_count();
     }
     std::string key = dos_format(dp);
     auto it = cache.entries.find(key);
-    if (it != cache.entries.end() && now - it->second.at < kLocateTrust) {
+    if (it != cache.entries.end() && now - it->second.at < kLocateTrustMs) {
         *out = it->second.target;
         return true;
     }
@@ -325,7 +324,7 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
 }
 
 std::string dos_store_dir(const std::string& hostDir) {
-    std::string data = hostfs_user_data_dir();
+    std::string data = host()->files().user_data_dir();
     if (data.empty()) return "";
     std::string store = data + "/store";
     return hostDir == "/" ? store : store + hostDir;
@@ -337,7 +336,7 @@ bool dos_resolve_read(const char* dosPath, std::string* hostPath) {
     if (t.dir_exists && !t.leaf.empty() && !t.dir_writable) {
         std::string store = dos_store_dir(t.dir);
         std::string match = store.empty() ? "" : find_entry(store, t.leaf, false);
-        if (!match.empty() && !hostfs_stat(join(store, match)).is_dir) {
+        if (!match.empty() && !host()->files().stat(join(store, match)).is_dir) {
             *hostPath = join(store, match);
             return true;
         }
@@ -354,10 +353,10 @@ bool dos_resolve_write(const char* dosPath, std::string* hostPath) {
         return true;
     }
     std::string store = dos_store_dir(t.dir);
-    if (store.empty() || !hostfs_make_dirs(store)) return false;
+    if (store.empty() || !host()->files().make_dirs(store)) return false;
     // The real file's spelling when it exists, else a stored copy's, else as given.
     std::string name = t.leaf;
-    if (!hostfs_stat(t.host).exists) {
+    if (!host()->files().stat(t.host).exists) {
         std::string match = find_entry(store, t.leaf, false);
         if (!match.empty()) name = match;
     }
@@ -368,14 +367,14 @@ bool dos_resolve_write(const char* dosPath, std::string* hostPath) {
 bool dos_resolve_update(const char* dosPath, std::string* hostPath) {
     DosTarget t;
     if (!dos_locate(dosPath, &t) || t.nul || !t.dir_exists || t.leaf.empty()) return false;
-    HostStat real = hostfs_stat(t.host);
+    HostStat real = host()->files().stat(t.host);
     if (t.dir_writable) {
         *hostPath = t.host;
         return real.exists && !real.is_dir;
     }
     std::string stored;
     if (!dos_resolve_write(dosPath, &stored)) return false;
-    HostStat copy = hostfs_stat(stored);
+    HostStat copy = host()->files().stat(stored);
     if (copy.exists) {
         *hostPath = stored;
         return !copy.is_dir;
@@ -383,8 +382,8 @@ bool dos_resolve_update(const char* dosPath, std::string* hostPath) {
     // First change of a file in a read-only directory: the store gets a copy
     // to change, and the original stays as it was.
     std::string data;
-    if (!real.exists || real.is_dir || !hostfs_read_file(t.host, &data) ||
-        !hostfs_write_atomic(stored, data))
+    if (!real.exists || real.is_dir || !host()->files().read_file(t.host, &data) ||
+        !host()->files().write_atomic(stored, data))
         return false;
     *hostPath = stored;
     return true;
@@ -427,15 +426,15 @@ bool dos_list_dir(const char* dosDir, std::vector<DosDirEntry>* out) {
     out->clear();
     DosTarget t;
     if (!dosDir || !dos_locate(dosDir, &t) || t.nul) return false;
-    HostStat st = hostfs_stat(t.host);
+    HostStat st = host()->files().stat(t.host);
     if (!st.exists || !st.is_dir) return false;
     std::vector<std::string> names;
-    if (!hostfs_list_dir(t.host, &names)) return false;
+    if (!host()->files().list_dir(t.host, &names)) return false;
     for (const std::string& n : names) {
         if (n == "." || n == "..") continue;
         DosDirEntry e;
         if (!name_to_dos(n, &e.name)) continue;  // no DOS form: the program cannot open it
-        e.is_dir = hostfs_stat(t.host + "/" + n).is_dir;
+        e.is_dir = host()->files().stat(t.host + "/" + n).is_dir;
         out->push_back(std::move(e));
     }
     std::sort(out->begin(), out->end(), [](const DosDirEntry& a, const DosDirEntry& b) {

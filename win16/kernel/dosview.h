@@ -75,7 +75,7 @@ struct DosTarget {
     bool nul = false;           // the last name is the NUL device
 };
 // Results are kept for a moment (see dosview.cpp), so a burst of calls on one
-// file costs one lookup; any change of names made through hostfs, and
+// file costs one lookup; any change of names made through the host's files, and
 // dos_view_reset, drop them at once.
 bool dos_locate(const char* dosPath, DosTarget* out);
 

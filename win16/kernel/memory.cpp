@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/posix/hostmem.h"
-#include "kernel/memory_test_hooks.h"
+#include "host/host.h"
+#include "kernel/memory.h"
 #include "win16/kernel.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,7 +99,7 @@ bool take_reservation(Reservation* r) {
         mark_all_usable(*r);
         return true;
     }
-    r->base = static_cast<uint8_t*>(w16::hostmem_reserve(kMaxBlockBytes));
+    r->base = static_cast<uint8_t*>(w16::host()->memory().reserve(kMaxBlockBytes));
     r->committed = 0;
     return r->base != nullptr;
 }
@@ -108,8 +108,8 @@ bool take_reservation(Reservation* r) {
 void trim(Reservation& r, size_t keep) {
     if (r.committed <= keep) return;
     mark_all_usable(r);
-    w16::hostmem_commit(r.base, r.committed, keep);
-    r.committed = w16::hostmem_page_round(keep);
+    w16::host()->memory().commit(r.base, r.committed, keep);
+    r.committed = w16::host()->memory().page_round(keep);
 }
 
 void give_reservation(Reservation& r) {
@@ -119,7 +119,7 @@ void give_reservation(Reservation& r) {
         g_spare[g_spare_count++] = r;
     } else {
         mark_all_usable(r);
-        w16::hostmem_release(r.base, kMaxBlockBytes);
+        w16::host()->memory().release(r.base, kMaxBlockBytes);
     }
     r = Reservation{};
 }
@@ -164,11 +164,11 @@ bool resize_block(GlobalBlock& b, DWORD new_size, bool zero) {
     size_t fresh_from = r.committed;
     mark_all_usable(r);
     if (new_size > r.committed) {
-        if (!w16::hostmem_commit(r.base, r.committed, new_size)) {
+        if (!w16::host()->memory().commit(r.base, r.committed, new_size)) {
             mark_usable(r, b.size);
             return false;
         }
-        r.committed = w16::hostmem_page_round(new_size);
+        r.committed = w16::host()->memory().page_round(new_size);
     }
     DWORD old_size = b.size;
     b.size = new_size;
@@ -277,7 +277,7 @@ UINT GlobalFlags(HGLOBAL hglb) {
 }
 
 DWORD GetFreeSpace(UINT fuFlags) {
-    int64_t bytes = g_freespace_override >= 0 ? g_freespace_override : w16::hostmem_available();
+    int64_t bytes = g_freespace_override >= 0 ? g_freespace_override : w16::host()->memory().available();
     if (bytes < 0) return 0;
     return bytes > 0xFFFFFFFF ? 0xFFFFFFFFu : (DWORD)bytes;
 }

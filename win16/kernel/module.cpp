@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "kernel/library.h"
@@ -18,7 +18,7 @@ static UINT g_error_mode = 0;
 
 static std::string absolute(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
-    std::string cwd = hostfs_getcwd();
+    std::string cwd = host()->files().getcwd();
     return cwd == "/" ? "/" + path : cwd + "/" + path;
 }
 
@@ -32,7 +32,7 @@ static std::string search_path(const std::string& name) {
         size_t j = list.find(':', i);
         std::string dir = list.substr(i, j == std::string::npos ? std::string::npos : j - i);
         std::string candidate = absolute((dir.empty() ? "." : dir) + "/" + name);
-        if (hostfs_stat(candidate).is_exec) return candidate;
+        if (host()->files().stat(candidate).is_exec) return candidate;
         if (j == std::string::npos) return "";
         i = j + 1;
     }
@@ -48,7 +48,7 @@ void module_set_program(const char* argv0) {
 std::string module_program_host_path() {
     if (!g_program.empty()) return g_program;
     std::string self;
-    return hostfs_self_exe(&self) ? self : "";
+    return host()->files().self_exe(&self) ? self : "";
 }
 
 // Copies text into a buffer of cb bytes with its terminator, cut to fit but

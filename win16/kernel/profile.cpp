@@ -1,13 +1,12 @@
 // profile.cpp — the cache of profile (INI) files on host paths (see profile.h).
 #include "kernel/profile.h"
 
-#include <chrono>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/profile_doc.h"
 
 namespace w16 {
@@ -44,7 +43,7 @@ struct CachedFile {
     bool loadable = true;  // false: exists but could not be read; writes refused
     bool dirty = false;
     bool checked = false;  // stamp compared since the program was last idle
-    std::chrono::steady_clock::time_point checked_at;
+    int64_t checked_at = 0;  // host()->real_tick_ms() of the last look
     std::vector<PendingOp> log;
     // folded section '\0' folded key -> its kSet in log, while no removal
     // follows it; a later write of the same key updates that entry in place
@@ -64,7 +63,7 @@ std::string parent_dir(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// hostfs_write_atomic names its temporaries ".<name>.qvtmp.XXXXXX" beside the
+// The host's write_atomic names its temporaries ".<name>.qvtmp.XXXXXX" beside the
 // file; one left behind means a save of ours was cut off. The file itself was
 // never touched by it (the rename did not happen), so the temporary is junk.
 void remove_stale_temporaries(const std::string& path) {
@@ -73,19 +72,19 @@ void remove_stale_temporaries(const std::string& path) {
                          ".qvtmp.";
     std::string dir = parent_dir(path);
     std::vector<std::string> names;
-    if (!hostfs_list_dir(dir, &names)) return;
+    if (!host()->files().list_dir(dir, &names)) return;
     for (const std::string& n : names)
         if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0)
-            hostfs_remove(dir + "/" + n);
+            host()->files().remove(dir + "/" + n);
 }
 
 Stamp current_stamp(const CachedFile& cf) {
     Stamp s;
-    s.st = hostfs_stat(cf.path);
+    s.st = host()->files().stat(cf.path);
     if (s.st.exists) {
         s.origin = Origin::kSelf;
     } else if (!cf.source.empty()) {
-        s.st = hostfs_stat(cf.source);
+        s.st = host()->files().stat(cf.source);
         if (s.st.exists) s.origin = Origin::kSource;
     }
     return s;
@@ -99,7 +98,7 @@ void load(CachedFile* cf, const Stamp& stamp) {
     if (stamp.origin == Origin::kNone) return;
     const std::string& from = stamp.origin == Origin::kSelf ? cf->path : cf->source;
     std::string bytes;
-    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !hostfs_read_file(from, &bytes) ||
+    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !host()->files().read_file(from, &bytes) ||
         bytes.size() > kProfileMaxBytes) {
         cf->loadable = false;
         return;
@@ -125,15 +124,15 @@ void clear_log(CachedFile* cf) {
 // How long a burst of calls may go on without a new look at the file. A stat
 // costs microseconds, and the bar makes some 2,000 calls in one save; within
 // one burst a change by someone else is a race either way.
-constexpr auto kRecheckAfter = std::chrono::milliseconds(100);
+constexpr int64_t kRecheckAfterMs = 100;
 
 // Notices an outside change: re-reads the file and, when we have unsaved
 // writes, applies them again in the order they were made. The file is looked
 // at on the first call after the program was idle (profile_flush_all), when
-// the last look is kRecheckAfter old, and always when `force`.
+// the last look is kRecheckAfterMs old, and always when `force`.
 void refresh(CachedFile* cf, bool force = false) {
-    auto t = std::chrono::steady_clock::now();
-    if (!force && cf->checked && t - cf->checked_at < kRecheckAfter) return;
+    int64_t t = host()->real_tick_ms();
+    if (!force && cf->checked && t - cf->checked_at < kRecheckAfterMs) return;
     cf->checked = true;
     cf->checked_at = t;
     Stamp now = current_stamp(*cf);
@@ -153,7 +152,7 @@ CachedFile* open_cached(const std::string& path) {
     remove_stale_temporaries(path);
     load(cf.get(), current_stamp(*cf));
     cf->checked = true;
-    cf->checked_at = std::chrono::steady_clock::now();
+    cf->checked_at = host()->real_tick_ms();
     return g_files.emplace(path, std::move(cf)).first->second.get();
 }
 
@@ -205,9 +204,9 @@ bool flush(CachedFile* cf) {
     refresh(cf, true);  // merge a change made just before, never overwrite it
     if (!cf->dirty) return true;
     if (!cf->loadable) return false;  // never replace a file we could not read
-    if (!hostfs_write_atomic(cf->path, cf->doc.serialize())) return false;
+    if (!host()->files().write_atomic(cf->path, cf->doc.serialize())) return false;
     clear_log(cf);
-    cf->stamp = Stamp{Origin::kSelf, hostfs_stat(cf->path)};
+    cf->stamp = Stamp{Origin::kSelf, host()->files().stat(cf->path)};
     return true;
 }
 

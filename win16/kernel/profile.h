@@ -3,7 +3,7 @@
 // The public calls (kernel.h) resolve their DOS path and call in here; every
 // call below works on HOST paths. A file is parsed once into a ProfileDoc and
 // kept; writes change the cached text and mark it dirty, and the whole file is
-// written atomically (hostfs_write_atomic) only when it is flushed: when the
+// written atomically (the host's write_atomic) only when it is flushed: when the
 // program goes idle, when it ends, and before anyone else opens the file.
 //
 // A change made by someone else (size, mtime, inode or device differ from what

@@ -3,10 +3,9 @@
 //
 // Kept apart from profile.cpp so that the cache (and its tests) do not depend
 // on the DOS view.
-#include <chrono>
 #include <string>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/dosview.h"
 #include "kernel/profile.h"
 #include "win16/kernel.h"
@@ -31,7 +30,7 @@ std::string dos_profile_path(LPCSTR lpszFilename) {
 // few microseconds each time. Only an absolute path is kept (a relative one
 // depends on the current directory), and only while nothing it depends on
 // can have changed: not past the next idle, nor 100 ms, nor a change of names
-// made through hostfs, nor a new folder behind its drive letter.
+// made through the host's files, nor a new folder behind its drive letter.
 struct Resolved {
     std::string dos;
     std::string drive_root;
@@ -40,7 +39,7 @@ struct Resolved {
     bool write_done = false, write_ok = false;  // resolved only for writes
     uint32_t idle = 0;
     uint64_t changes = 0;
-    std::chrono::steady_clock::time_point at;
+    int64_t at = 0;  // host()->real_tick_ms()
 };
 
 // The drive (1 = A) of an absolute DOS path, else 0.
@@ -56,18 +55,18 @@ Resolved& resolve(LPCSTR lpszFilename) {
     static Resolved last;
     std::string dos = dos_profile_path(lpszFilename);
     int drive = absolute_drive(dos);
-    auto now = std::chrono::steady_clock::now();
+    int64_t now = w16::host()->real_tick_ms();
     std::string root = drive ? w16::dos_drive_root(drive) : std::string();
     if (drive && dos == last.dos && root == last.drive_root &&
-        last.idle == w16::profile_idle_count() && last.changes == w16::hostfs_change_count() &&
-        now - last.at < std::chrono::milliseconds(100))
+        last.idle == w16::profile_idle_count() && last.changes == w16::host()->files().change_count() &&
+        now - last.at < 100)
         return last;
     last.read_ok = w16::dos_resolve_read(dos.c_str(), &last.read);
     last.write_done = false;
     last.dos = dos;
     last.drive_root = std::move(root);
     last.idle = w16::profile_idle_count();
-    last.changes = w16::hostfs_change_count();
+    last.changes = w16::host()->files().change_count();
     last.at = now;
     return last;
 }

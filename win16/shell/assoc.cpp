@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 
 namespace w16 {
 
@@ -58,14 +58,14 @@ std::string base_name(const std::string& path) {
 
 // $XDG_DATA_HOME first, then $XDG_DATA_DIRS, as the base directory rules say.
 std::vector<std::string> data_dirs() {
-    std::vector<std::string> dirs{env_or("XDG_DATA_HOME", join(hostfs_home(), ".local/share"))};
+    std::vector<std::string> dirs{env_or("XDG_DATA_HOME", join(host()->files().home(), ".local/share"))};
     for (std::string& d : split(env_or("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':'))
         dirs.push_back(std::move(d));
     return dirs;
 }
 
 std::vector<std::string> config_dirs() {
-    std::vector<std::string> dirs{env_or("XDG_CONFIG_HOME", join(hostfs_home(), ".config"))};
+    std::vector<std::string> dirs{env_or("XDG_CONFIG_HOME", join(host()->files().home(), ".config"))};
     for (std::string& d : split(env_or("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) dirs.push_back(std::move(d));
     return dirs;
 }
@@ -151,11 +151,11 @@ bool looks_like_text(const std::string& head) {
 }
 
 std::string first_bytes(const std::string& path, size_t n) {
-    int fd = hostfs_open(path, false, false);
+    int fd = host()->files().open(path, false, false);
     if (fd < 0) return "";
     std::string out(n, '\0');
-    long got = hostfs_read(fd, out.data(), n);
-    hostfs_close(fd);
+    long got = host()->files().read(fd, out.data(), n);
+    host()->files().close(fd);
     out.resize(got > 0 ? size_t(got) : 0);
     return out;
 }
@@ -167,7 +167,7 @@ std::vector<std::string> with_parents(const std::string& mime) {
     std::vector<std::string> files;
     for (const std::string& d : data_dirs()) {
         std::string text;
-        if (hostfs_read_file(join(d, "mime/subclasses"), &text)) files.push_back(std::move(text));
+        if (host()->files().read_file(join(d, "mime/subclasses"), &text)) files.push_back(std::move(text));
     }
     for (size_t at = 0; at < chain.size() && chain.size() < kMaxParentDepth; ++at) {
         for (const std::string& text : files)
@@ -190,12 +190,12 @@ std::string desktop_id_path(const std::string& id) {
     for (const std::string& d : data_dirs()) {
         std::string apps = join(d, "applications");
         std::string direct = join(apps, id);
-        if (hostfs_stat(direct).exists) return direct;
+        if (host()->files().stat(direct).exists) return direct;
         std::string sub = id;
         for (size_t dash = sub.find('-'); dash != std::string::npos; dash = sub.find('-', dash + 1)) {
             std::string candidate = sub;
             candidate[dash] = '/';
-            if (hostfs_stat(join(apps, candidate)).exists) return join(apps, candidate);
+            if (host()->files().stat(join(apps, candidate)).exists) return join(apps, candidate);
         }
     }
     return "";
@@ -242,7 +242,7 @@ std::string value_of(const Pairs& pairs, const std::string& key) {
 std::string scan_entries_for(const std::string& apps, const std::string& mime,
                              const std::vector<std::string>& removed) {
     std::vector<std::string> names;
-    if (!hostfs_list_dir(apps, &names)) return "";
+    if (!host()->files().list_dir(apps, &names)) return "";
     std::string best;
     for (const std::string& n : names) {
         if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0 || listed(removed, n)) continue;
@@ -258,7 +258,7 @@ std::string application_for(const std::string& mime) {
     std::vector<std::string> lists;
     for (const std::string& f : mimeapps_lists()) {
         std::string text;
-        if (hostfs_read_file(f, &text)) lists.push_back(std::move(text));
+        if (host()->files().read_file(f, &text)) lists.push_back(std::move(text));
     }
     std::vector<std::string> removed;
     for (const std::string& text : lists)
@@ -273,7 +273,7 @@ std::string application_for(const std::string& mime) {
         std::string apps = join(d, "applications");
         std::string cache;
         std::string found;
-        if (hostfs_read_file(join(apps, "mimeinfo.cache"), &cache))
+        if (host()->files().read_file(join(apps, "mimeinfo.cache"), &cache))
             found = first_installed(value_of(read_group(cache, "MIME Cache"), mime), removed);
         else
             found = scan_entries_for(apps, mime, removed);
@@ -303,7 +303,7 @@ bool desktop_entry_parse(const std::string& text, DesktopEntry* entry) {
 
 bool desktop_entry_read(const std::string& hostPath, DesktopEntry* entry) {
     std::string text;
-    if (!hostfs_stat(hostPath).is_regular || !hostfs_read_file(hostPath, &text) ||
+    if (!host()->files().stat(hostPath).is_regular || !host()->files().read_file(hostPath, &text) ||
         !desktop_entry_parse(text, entry))
         return false;
     entry->file = hostPath;
@@ -401,7 +401,7 @@ bool desktop_exec_commands(const DesktopEntry& entry, const std::vector<std::str
 }
 
 std::string assoc_mime_type(const std::string& hostPath) {
-    HostStat st = hostfs_stat(hostPath);
+    HostStat st = host()->files().stat(hostPath);
     if (st.is_dir) return "inode/directory";
     if (st.exists && !st.is_regular) return "application/octet-stream";  // never read a FIFO
     std::string name = base_name(hostPath);
@@ -411,8 +411,8 @@ std::string assoc_mime_type(const std::string& hostPath) {
     size_t bestLen = 0;
     for (const std::string& d : data_dirs()) {
         std::string text;
-        bool v2 = hostfs_read_file(join(d, "mime/globs2"), &text);
-        if (!v2 && !hostfs_read_file(join(d, "mime/globs"), &text)) continue;
+        bool v2 = host()->files().read_file(join(d, "mime/globs2"), &text);
+        if (!v2 && !host()->files().read_file(join(d, "mime/globs"), &text)) continue;
         for (const std::string& raw : split(text, '\n')) {
             if (raw.empty() || raw[0] == '#') continue;
             std::vector<std::string> f = split(raw, ':');
@@ -450,7 +450,7 @@ std::string assoc_program_icon(const std::string& hostProgram) {
     for (const std::string& d : data_dirs()) {
         std::string apps = join(d, "applications");
         std::vector<std::string> names;
-        if (!hostfs_list_dir(apps, &names)) continue;
+        if (!host()->files().list_dir(apps, &names)) continue;
         std::string bestName, bestIcon;
         for (const std::string& n : names) {
             if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0) continue;
@@ -472,13 +472,13 @@ std::string assoc_program_icon(const std::string& hostProgram) {
 
 std::string assoc_theme_icon(const std::string& iconName) {
     if (iconName.empty()) return "";
-    if (iconName[0] == '/') return hostfs_stat(iconName).exists ? iconName : "";
+    if (iconName[0] == '/') return host()->files().stat(iconName).exists ? iconName : "";
     if (iconName.find('/') != std::string::npos) return "";
     static const char* const kSizes[] = {"32x32", "48x48", "24x24", "64x64", "22x22", "16x16",
                                          "96x96", "128x128", "256x256"};
     static const char* const kContexts[] = {"apps", "mimetypes", "places", "devices", "categories"};
     static const char* const kExtensions[] = {".png", ".xpm"};
-    std::vector<std::string> bases{join(hostfs_home(), ".icons")};
+    std::vector<std::string> bases{join(host()->files().home(), ".icons")};
     for (const std::string& d : data_dirs()) bases.push_back(join(d, "icons"));
     std::vector<std::string> themes;
     for (std::string& t : split(env_or("QV_ICON_THEME", ""), ':')) themes.push_back(std::move(t));
@@ -489,12 +489,12 @@ std::string assoc_theme_icon(const std::string& iconName) {
                 for (const char* ctx : kContexts)
                     for (const char* ext : kExtensions) {
                         std::string p = join(base, theme + "/" + size + "/" + ctx + "/" + iconName + ext);
-                        if (hostfs_stat(p).exists) return p;
+                        if (host()->files().stat(p).exists) return p;
                     }
     for (const std::string& d : data_dirs())
         for (const char* ext : kExtensions) {
             std::string p = join(d, "pixmaps/" + iconName + ext);
-            if (hostfs_stat(p).exists) return p;
+            if (host()->files().stat(p).exists) return p;
         }
     return "";
 }

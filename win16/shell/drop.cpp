@@ -1,4 +1,5 @@
-// drop.cpp — drop handles (drop_create) and the Drag* calls that read them.
+// drop.cpp — drop handles (drop_create), the handler USER hands drops to,
+// and the Drag* calls that read them.
 //
 // The block is read back with every length checked against its size, so a
 // handle that is no drop, or a drop block someone wrote into, gives 0 rather
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "kernel/cp932.h"
+#include "kernel/dosview.h"
+#include "user/queue.h"
 #include "user/window.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
@@ -89,9 +92,29 @@ HDROP drop_create(POINT pt, const char* const* dosPaths, int count) {
     return h;
 }
 
+HDROP drop_create_from_host(POINT pt, const std::vector<std::string>& hostPaths) {
+    std::vector<std::string> dos;
+    for (const std::string& path : hostPaths) {
+        std::string d;
+        if (host_to_dos(path, &d)) dos.push_back(std::move(d));
+    }
+    if (dos.empty()) return 0;
+    std::vector<const char*> names;
+    for (const std::string& d : dos) names.push_back(d.c_str());
+    return drop_create(pt, names.data(), (int)names.size());
+}
+
 bool drop_accepts(HWND hwnd) { return hwnd != 0 && g_accepts.test(hwnd); }
 
 void drop_forget(HWND hwnd) { g_accepts.reset(hwnd); }
+
+void drop_install() {
+    DropHandler handler;
+    handler.accepts = drop_accepts;
+    handler.make = drop_create_from_host;
+    handler.forget = drop_forget;
+    input_set_drop_handler(handler);
+}
 
 }  // namespace w16
 
@@ -102,7 +125,7 @@ void DragAcceptFiles(HWND hwnd, BOOL fAccept) {
     g_accepts.set(hwnd, fAccept != FALSE);
     // The desktop learns it too, so file managers offer drops only where they land.
     w16::Wnd* w = w16::wnd_get(hwnd);
-    if (w && w16::wnd_is_top_level(w) && w->host_id && w16::host())
+    if (w && w16::wnd_is_top_level(w) && w->host_id && w16::host()->has_display())
         w16::host()->surface_accept_files(w->host_id, fAccept != FALSE);
 }
 

@@ -1,4 +1,8 @@
-// drop.h — the drop handle behind WM_DROPFILES, for the hosts and USER.
+// drop.h — the drop handle behind WM_DROPFILES.
+//
+// SHELL owns it: USER finds the window under a drop of host files and asks
+// the handler SHELL installed (drop_install) for the handle, which SHELL
+// makes of the files' DOS paths.
 //
 // A drop is one global memory block: a small header (its size, the point in
 // client coordinates, whether the point lies in the non-client area, the
@@ -6,6 +10,9 @@
 // each zero-terminated, and one more zero. The receiver reads it with
 // DragQueryFile / DragQueryPoint and frees it with DragFinish.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -22,10 +29,18 @@ constexpr int kDropPathMax = 259;
 // is negative or above 0xFFFE.
 HDROP drop_create(POINT pt, const char* const* dosPaths, int count);
 
-// Whether DragAcceptFiles turned dropping on for the window. Hosts ask this
-// before they hand a drop to a window; USER calls drop_forget when a window
-// is destroyed, so a handle used again starts without the flag.
+// The drop of host files (UTF-8 paths) at pt: their DOS paths, leaving out
+// those that have none. 0 when none is left or the block cannot be allocated.
+HDROP drop_create_from_host(POINT pt, const std::vector<std::string>& hostPaths);
+
+// Whether DragAcceptFiles turned dropping on for the window. USER asks this
+// before it hands a drop to a window, and calls drop_forget when a window is
+// destroyed, so a handle used again starts without the flag.
 bool drop_accepts(HWND hwnd);
 void drop_forget(HWND hwnd);
+
+// Hands USER the handler above, so that dropped files reach windows as
+// WM_DROPFILES; the entry and the test harness call it once USER runs.
+void drop_install();
 
 }  // namespace w16

@@ -13,21 +13,18 @@
 //                               itself (the kernel's ENOEXEC gives 11).
 // Parameters are split as a Windows command line is; words that are DOS
 // paths ("X:\...") become host paths (for wine, its Z: form of them). Every
-// start goes to the launcher (launcher.h) as an argument vector: no text of
-// the caller ever reaches a shell. The show state travels as QV_SHOWCMD in
-// the child's environment, and as /min or /max for wine, whose start
-// command honours it; X11 offers no way to set another program's first
-// window state.
-#include <cerrno>
+// start goes to the host's process door (w16::host()->processes()) as an
+// argument vector: no text of the caller ever reaches a shell. The show
+// state travels as QV_SHOWCMD in the child's environment, and as /min or
+// /max for wine, whose start command honours it; X11 offers no way to set
+// another program's first window state.
 #include <cstring>
 
-#include "host/posix/hostfs.h"
-#include "host/posix/hostproc.h"
+#include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "shell/assoc.h"
-#include "shell/cmdline.h"
-#include "shell/launcher.h"
+#include "kernel/cmdline.h"
 #include "shell/shell_internal.h"
 #include "win16/kernel.h"
 #include "win16/shell.h"
@@ -37,7 +34,10 @@ namespace w16 {
 
 namespace {
 
-ShellLauncher g_launcher;
+// The environment variable that carries the show state (its SW_ number) to
+// the child, where the desktop has nothing better: a program of this layer
+// takes it as the nCmdShow of its WinMain.
+constexpr const char* kShowStateVariable = "QV_SHOWCMD";
 
 // True when a DOS name holds a directory part (a separator outside a
 // double-byte character, or a drive).
@@ -79,12 +79,12 @@ bool is_windows_program_extension(const std::string& ext) {
 }
 
 std::string first_bytes(const std::string& path, size_t n, bool* readable) {
-    int fd = hostfs_open(path, false, false);
+    int fd = w16::host()->files().open(path, false, false);
     *readable = fd >= 0;
     if (fd < 0) return "";
     std::string out(n, '\0');
-    long got = hostfs_read(fd, out.data(), n);
-    hostfs_close(fd);
+    long got = w16::host()->files().read(fd, out.data(), n);
+    w16::host()->files().close(fd);
     out.resize(got > 0 ? size_t(got) : 0);
     return out;
 }
@@ -109,7 +109,7 @@ bool find_at(const std::string& dosPath, Located* out) {
         if (*ext && !bare) break;
         DosTarget t;
         if (!dos_locate((dosPath + ext).c_str(), &t) || t.nul) continue;
-        HostStat st = hostfs_stat(t.host);
+        HostStat st = w16::host()->files().stat(t.host);
         if (!st.exists) continue;
         out->host = t.host;
         out->stat = st;
@@ -125,7 +125,7 @@ UINT shell_working_directory(LPCSTR dir, std::string* dosDir, std::string* hostD
     char cwd[kDosPathMax + 1];
     std::string want = (dir && *dir) ? std::string(dir) : std::string(crt_getcwd(cwd, sizeof cwd) ? cwd : "");
     DosTarget t;
-    if (want.empty() || !dos_locate(want.c_str(), &t) || !hostfs_stat(t.host).is_dir) return SE_ERR_PNF;
+    if (want.empty() || !dos_locate(want.c_str(), &t) || !w16::host()->files().stat(t.host).is_dir) return SE_ERR_PNF;
     *dosDir = want;
     *hostDir = t.host;
     return kStarted;
@@ -148,10 +148,10 @@ UINT shell_locate(LPCSTR file, const std::string& dosDir, Located* out) {
     // The host's own programs, by the name as typed and in lower case.
     std::string utf8 = cp932_to_utf8(file);
     for (const std::string& name : {utf8, lower_ascii(utf8)}) {
-        std::string host = hostproc_find_in_path(name);
+        std::string host = w16::host()->processes().find_in_path(name);
         if (host.empty()) continue;
         out->host = host;
-        out->stat = hostfs_stat(host);
+        out->stat = w16::host()->files().stat(host);
         out->dos = file;
         return kStarted;
     }
@@ -198,10 +198,10 @@ std::vector<std::string> host_words(LPCSTR params, bool forWine) {
 
 std::string show_variable(int show) { return std::string(kShowStateVariable) + "=" + std::to_string(show); }
 
-ShellStart base_start(StartKind kind, const Located& f, const std::string& hostDir, int show) {
-    ShellStart s;
+HostStart base_start(StartKind kind, const Located& f, const std::string& hostDir, int show) {
+    HostStart s;
     s.kind = kind;
-    if (!host_to_dos(f.host, &s.dos_file)) s.dos_file = f.dos;
+    s.file = f.host;
     s.directory = hostDir;
     s.show = show;
     s.environment.push_back(show_variable(show));
@@ -209,19 +209,19 @@ ShellStart base_start(StartKind kind, const Located& f, const std::string& hostD
 }
 
 // The starts of a desktop entry's commands; argv[0] is found along PATH.
-UINT entry_starts(const DesktopEntry& e, const std::vector<std::string>& files, ShellStart proto,
-                  std::vector<ShellStart>* out) {
+UINT entry_starts(const DesktopEntry& e, const std::vector<std::string>& files, HostStart proto,
+                  std::vector<HostStart>* out) {
     std::vector<std::vector<std::string>> commands;
     if (!desktop_exec_commands(e, files, &commands)) return SE_ERR_NOASSOC;
-    if (!e.path.empty() && hostfs_stat(e.path).is_dir) proto.directory = e.path;
+    if (!e.path.empty() && w16::host()->files().stat(e.path).is_dir) proto.directory = e.path;
     for (std::vector<std::string>& argv : commands) {
         if (e.terminal) {
-            std::string term = hostproc_find_in_path("x-terminal-emulator");
+            std::string term = w16::host()->processes().find_in_path("x-terminal-emulator");
             if (!term.empty()) argv.insert(argv.begin(), {term, "-e"});
         }
-        std::string prog = argv[0].find('/') == std::string::npos ? hostproc_find_in_path(argv[0]) : argv[0];
-        if (prog.empty() || !hostfs_stat(prog).exists) return SE_ERR_NOASSOC;
-        ShellStart s = proto;
+        std::string prog = argv[0].find('/') == std::string::npos ? w16::host()->processes().find_in_path(argv[0]) : argv[0];
+        if (prog.empty() || !w16::host()->files().stat(prog).exists) return SE_ERR_NOASSOC;
+        HostStart s = proto;
         s.program = prog;
         s.argv = std::move(argv);
         out->push_back(std::move(s));
@@ -229,7 +229,7 @@ UINT entry_starts(const DesktopEntry& e, const std::vector<std::string>& files, 
     return kStarted;
 }
 
-UINT document_starts(const Located& f, const std::string& hostDir, int show, std::vector<ShellStart>* out) {
+UINT document_starts(const Located& f, const std::string& hostDir, int show, std::vector<HostStart>* out) {
     std::string app = assoc_default_application(assoc_mime_type(f.host));
     DesktopEntry e;
     if (app.empty() || !desktop_entry_read(app, &e)) return SE_ERR_NOASSOC;
@@ -237,10 +237,10 @@ UINT document_starts(const Located& f, const std::string& hostDir, int show, std
 }
 
 UINT desktop_entry_starts(const Located& f, LPCSTR params, const std::string& hostDir, int show,
-                          std::vector<ShellStart>* out) {
+                          std::vector<HostStart>* out) {
     DesktopEntry e;
     if (!desktop_entry_read(f.host, &e)) return 11;
-    ShellStart proto = base_start(StartKind::kDesktopEntry, f, hostDir, show);
+    HostStart proto = base_start(StartKind::kDesktopEntry, f, hostDir, show);
     if (e.type == "Link") {
         size_t colon = e.url.find(':');
         if (colon == std::string::npos || colon == 0) return SE_ERR_NOASSOC;
@@ -251,17 +251,17 @@ UINT desktop_entry_starts(const Located& f, LPCSTR params, const std::string& ho
     }
     if (e.type != "Application") return SE_ERR_NOASSOC;
     if (!e.try_exec.empty()) {
-        std::string t = e.try_exec[0] == '/' ? e.try_exec : hostproc_find_in_path(e.try_exec);
-        if (t.empty() || !hostfs_stat(t).is_exec) return SE_ERR_FNF;
+        std::string t = e.try_exec[0] == '/' ? e.try_exec : w16::host()->processes().find_in_path(e.try_exec);
+        if (t.empty() || !w16::host()->files().stat(t).is_exec) return SE_ERR_FNF;
     }
     return entry_starts(e, host_words(params, false), proto, out);
 }
 
 UINT windows_program_starts(const Located& f, LPCSTR params, const std::string& hostDir, int show,
-                            std::vector<ShellStart>* out) {
-    std::string wine = hostproc_find_in_path("wine");
+                            std::vector<HostStart>* out) {
+    std::string wine = w16::host()->processes().find_in_path("wine");
     if (wine.empty()) return SE_ERR_NOASSOC;
-    ShellStart s = base_start(StartKind::kWindowsProgram, f, hostDir, show);
+    HostStart s = base_start(StartKind::kWindowsProgram, f, hostDir, show);
     s.program = wine;
     s.argv = {wine, "start", "/unix"};
     if (show == SW_SHOWMAXIMIZED) s.argv.push_back("/max");
@@ -274,8 +274,8 @@ UINT windows_program_starts(const Located& f, LPCSTR params, const std::string& 
 }
 
 UINT host_program_starts(const Located& f, LPCSTR params, const std::string& hostDir, int show,
-                         std::vector<ShellStart>* out) {
-    ShellStart s = base_start(StartKind::kHostProgram, f, hostDir, show);
+                         std::vector<HostStart>* out) {
+    HostStart s = base_start(StartKind::kHostProgram, f, hostDir, show);
     s.program = f.host;
     s.argv.push_back(f.host);
     for (std::string& w : host_words(params, false)) s.argv.push_back(std::move(w));
@@ -284,7 +284,7 @@ UINT host_program_starts(const Located& f, LPCSTR params, const std::string& hos
 }
 
 UINT plan_starts(const Located& f, LPCSTR params, const std::string& hostDir, int show,
-                 std::vector<ShellStart>* out) {
+                 std::vector<HostStart>* out) {
     switch (shell_classify(f)) {
         case FileKind::kNoAccess: return SE_ERR_ACCESSDENIED;
         case FileKind::kHostProgram: return host_program_starts(f, params, hostDir, show, out);
@@ -309,56 +309,12 @@ std::string opener_of(const Located& f) {
         case FileKind::kDocument:
         case FileKind::kOtherExecutable: break;
     }
-    std::vector<ShellStart> starts;
+    std::vector<HostStart> starts;
     if (document_starts(f, "/", SW_SHOWNORMAL, &starts) > 32 && !starts.empty()) return starts[0].program;
     return shell_classify(f) == FileKind::kOtherExecutable ? f.host : "";
 }
 
 }  // namespace
-
-UINT shell_code_of_errno(int err) {
-    switch (err) {
-        case 0: return kStarted;
-        case ENOENT: return SE_ERR_FNF;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP: return SE_ERR_PNF;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case ETXTBSY: return SE_ERR_ACCESSDENIED;
-        case ENOMEM:
-        case E2BIG:
-        case EAGAIN:
-        case EMFILE:
-        case ENFILE: return SE_ERR_OOM;
-        case ENOEXEC:
-        case ELIBBAD: return 11;
-        default: return 0;
-    }
-}
-
-UINT shell_launch_on_host(const ShellStart& start) {
-    HostSpawn spawn;
-    spawn.file = start.program;
-    spawn.argv = start.argv;
-    spawn.directory = start.directory;
-    spawn.env_set = start.environment;
-    return shell_code_of_errno(hostproc_spawn(spawn));
-}
-
-void shell_set_launcher(ShellLauncher launcher) { g_launcher = std::move(launcher); }
-
-void shell_record_starts(ShellRecorder* recorder) {
-    if (!recorder) return shell_set_launcher(nullptr);
-    shell_set_launcher([recorder](const ShellStart& start) {
-        recorder->starts.push_back(start);
-        if (recorder->answers.empty()) return kStarted;
-        UINT code = recorder->answers.front();
-        recorder->answers.pop_front();
-        return code;
-    });
-}
 
 }  // namespace w16
 
@@ -371,11 +327,11 @@ HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpszOp, LPCSTR lpszFile, LPCSTR lpszPar
     UINT code = shell_working_directory(lpszDir, &dosDir, &hostDir);
     Located f;
     if (code > 32) code = shell_locate(lpszFile, dosDir, &f);
-    std::vector<ShellStart> starts;
+    std::vector<HostStart> starts;
     if (code > 32) code = plan_starts(f, lpszParams, hostDir, fsShowCmd, &starts);
-    for (const ShellStart& s : starts) {
+    for (const HostStart& s : starts) {
         if (code <= 32) break;
-        code = g_launcher ? g_launcher(s) : shell_launch_on_host(s);
+        code = w16::host()->processes().start(s);
     }
     return HINSTANCE(code);
 }

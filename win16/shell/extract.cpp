@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "kernel/module.h"
 #include "kernel/resource.h"
 #include "shell/assoc.h"
@@ -70,16 +70,16 @@ void load_own_icons(FileIcons* out) {
 bool is_own_program(const HostStat& st) {
     std::string self = module_program_host_path();
     if (self.empty()) return false;
-    HostStat me = hostfs_stat(self);
+    HostStat me = host()->files().stat(self);
     return me.exists && me.inode == st.inode && me.device == st.device;
 }
 
 std::string head_of(const std::string& path) {
-    int fd = hostfs_open(path, false, false);
+    int fd = host()->files().open(path, false, false);
     if (fd < 0) return "";
     std::string out(kHeadBytes, '\0');
-    long got = hostfs_read(fd, out.data(), kHeadBytes);
-    hostfs_close(fd);
+    long got = host()->files().read(fd, out.data(), kHeadBytes);
+    host()->files().close(fd);
     out.resize(got > 0 ? size_t(got) : 0);
     return out;
 }
@@ -100,8 +100,8 @@ void load_theme_icon(const std::string& hostPath, bool desktopEntry, FileIcons* 
     }
     std::string file = assoc_theme_icon(name);
     std::string bytes;
-    HostStat fst = file.empty() ? HostStat() : hostfs_stat(file);
-    if (!fst.is_regular || fst.size > kMaxIconFileBytes || !hostfs_read_file(file, &bytes)) return;
+    HostStat fst = file.empty() ? HostStat() : host()->files().stat(file);
+    if (!fst.is_regular || fst.size > kMaxIconFileBytes || !host()->files().read_file(file, &bytes)) return;
     FileIcons picture;
     if (icon_load_bytes(bytes, &picture) && !picture.icons.empty() && picture.decoded[0]) {
         out->has_icons = true;
@@ -140,7 +140,7 @@ void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* 
     bool known = head.compare(0, 4, std::string("\0\0\1\0", 4)) == 0 || head.compare(0, 2, "MZ") == 0 ||
                  head.compare(0, 4, "\x89PNG") == 0 || head.compare(0, 9, "/* XPM */") == 0;
     std::string bytes;
-    if (!known || st.size > kMaxIconFileBytes || !hostfs_read_file(hostPath, &bytes)) return;
+    if (!known || st.size > kMaxIconFileBytes || !host()->files().read_file(hostPath, &bytes)) return;
     icon_load_bytes(bytes, out);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "shell/icon_formats.h"
 
 namespace w16 {

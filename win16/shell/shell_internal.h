@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/posix/hostfs.h"
+#include "host/host.h"
 #include "win16/types.h"
 
 namespace w16 {

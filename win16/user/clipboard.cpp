@@ -1,10 +1,12 @@
 // clipboard.cpp — the clipboard, for text (CF_TEXT): what the program sets
 // goes to the host's clipboard when it closes the clipboard; what it reads
 // comes from there, so text moves between the program and the desktop.
-// Other formats are not kept.
+// The host's clipboard speaks UTF-8; the program's text is CP932, converted
+// here. Other formats are not kept.
 #include <cstring>
 
 #include "host/host.h"
+#include "kernel/cp932.h"
 #include "user/window.h"
 #include "win16/kernel.h"
 
@@ -17,6 +19,11 @@ struct Clipboard {
     HGLOBAL ours = 0;       // CF_TEXT handed over by SetClipboardData
     bool changed = false;   // to be given to the host at CloseClipboard
     HGLOBAL given = 0;      // the block GetClipboardData made; the clipboard owns it
+    // The text last handed to the host, as the program gave it and as the
+    // host got it: while the host still holds it, the program reads its own
+    // bytes back, not a conversion of them.
+    std::string sent_cp932;
+    std::string sent_utf8;
 };
 Clipboard g_clip;
 
@@ -33,6 +40,21 @@ std::string block_text(HGLOBAL h) {
     std::string text(p, strnlen(p, size));
     GlobalUnlock(h);
     return text;
+}
+
+// Gives the program's text to the host's clipboard.
+void host_set_text(const std::string& cp932) {
+    g_clip.sent_cp932 = cp932;
+    g_clip.sent_utf8 = cp932_to_utf8(cp932);
+    host()->clipboard_set_text(g_clip.sent_utf8);
+}
+
+// The host's clipboard text in CP932; false when there is none.
+bool host_get_text(std::string* cp932) {
+    std::string utf8;
+    if (!host()->has_display() || !host()->clipboard_get_text(&utf8)) return false;
+    *cp932 = utf8 == g_clip.sent_utf8 ? g_clip.sent_cp932 : utf8_to_cp932_lossy(utf8);
+    return true;
 }
 
 }  // namespace
@@ -56,7 +78,7 @@ BOOL OpenClipboard(HWND hwnd) {
 
 BOOL CloseClipboard(void) {
     if (!g_clip.open) return FALSE;
-    if (g_clip.changed && host()) host()->clipboard_set_text(g_clip.ours ? block_text(g_clip.ours) : std::string());
+    if (g_clip.changed && host()->has_display()) host_set_text(g_clip.ours ? block_text(g_clip.ours) : std::string());
     g_clip.changed = false;
     g_clip.open = false;
     g_clip.opener = 0;
@@ -83,7 +105,7 @@ HANDLE GetClipboardData(UINT uFormat) {
     if (!g_clip.open || uFormat != CF_TEXT) return 0;
     if (g_clip.ours) return g_clip.ours;
     std::string text;
-    if (!host() || !host()->clipboard_get_text(&text)) return 0;
+    if (!host_get_text(&text)) return 0;
     free_block(&g_clip.given);
     g_clip.given = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (DWORD)text.size() + 1);
     char* p = g_clip.given ? static_cast<char*>(GlobalLock(g_clip.given)) : nullptr;
@@ -99,7 +121,7 @@ HANDLE GetClipboardData(UINT uFormat) {
 BOOL IsClipboardFormatAvailable(UINT uFormat) {
     if (uFormat != CF_TEXT) return FALSE;
     std::string text;
-    return (g_clip.ours || (host() && host()->clipboard_get_text(&text))) ? TRUE : FALSE;
+    return (g_clip.ours || host_get_text(&text)) ? TRUE : FALSE;
 }
 
 HWND GetOpenClipboardWindow(void) { return g_clip.open ? g_clip.opener : 0; }

@@ -2,12 +2,12 @@
 // (with double-clicks, capture and activation on a click), keys and typed
 // characters, dropped files, exposure, activation by the desktop, windows
 // minimised, restored or moved by the desktop, a changed screen and the end
-// of the host's session. One handler per host event type,
-// in a table indexed by that type.
+// of the host's session. One handler per host event type, in a table indexed
+// by that type. The host types UTF-8; the program reads CP932, made here.
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/drop.h"
+#include "kernel/cp932.h"
 #include "user/queue.h"
 #include "user/session.h"
 #include "user/window.h"
@@ -159,7 +159,8 @@ void on_key(const HostEvent& ev, bool down) {
     if (was_down) lp |= 1u << 30;
     if (!down) lp |= (1u << 30) | (1u << 31);
     DWORD time = (DWORD)user_now();
-    if (down && !ev.text.empty()) input_keep_translation(ev.vk, time, ev.text);
+    std::string text = down ? utf8_to_cp932_lossy(ev.text) : std::string();
+    if (!text.empty()) input_keep_translation(ev.vk, time, text);
     input_post(target, msg, ev.vk, (LPARAM)lp, time);
 }
 
@@ -171,11 +172,13 @@ void on_chars(const HostEvent& ev) {
     HWND target = key_target(&sys);
     if (!target) return;
     DWORD time = (DWORD)user_now();
-    for (unsigned char c : ev.text) input_post(target, WM_CHAR, c, 1, time);
+    for (unsigned char c : utf8_to_cp932_lossy(ev.text)) input_post(target, WM_CHAR, c, 1, time);
 }
 
+DropHandler g_drop;  // installed by SHELL
+
 bool accepts_files(const Wnd* w) {
-    return (w->ex_style & WS_EX_ACCEPTFILES) || drop_accepts(w->hwnd);
+    return (w->ex_style & WS_EX_ACCEPTFILES) || (g_drop.accepts && g_drop.accepts(w->hwnd));
 }
 
 void on_drop(const HostEvent& ev) {
@@ -187,9 +190,7 @@ void on_drop(const HostEvent& ev) {
     ScreenToClient(w->hwnd, &p);
     RECT cr = wnd_client_rect(w);
     if (!PtInRect(&cr, p)) p = POINT{-1, -1};
-    std::vector<const char*> names;
-    for (const std::string& f : ev.files) names.push_back(f.c_str());
-    HDROP hdrop = drop_create(p, names.data(), (int)names.size());
+    HDROP hdrop = g_drop.make ? g_drop.make(p, ev.files) : 0;
     if (hdrop) input_post(w->hwnd, WM_DROPFILES, hdrop, 0, (DWORD)user_now());
 }
 
@@ -316,8 +317,10 @@ void input_sync_key_state(const MSG& m) {
 
 void input_forget_window(HWND hwnd) {
     if (g_last_click.hwnd == hwnd) g_last_click = LastClick{};
-    drop_forget(hwnd);
+    if (g_drop.forget) g_drop.forget(hwnd);
 }
+
+void input_set_drop_handler(const DropHandler& handler) { g_drop = handler; }
 
 void input_reset() {
     g_last_click = LastClick{};
@@ -330,7 +333,7 @@ void input_reset() {
 }
 
 void user_screen_changed() {
-    if (!host()) return;
+    if (!host()->has_display()) return;
     int cx = 640, cy = 480;
     host()->screen_size(&cx, &cy);
     g_user.screen_cx = cx;
@@ -344,7 +347,7 @@ using namespace w16;
 
 void GetCursorPos(POINT* lppt) {
     int x, y;
-    if (host() && host()->pointer_position(&x, &y)) g_user.cursor = POINT{(int16_t)x, (int16_t)y};
+    if (host()->has_display() && host()->pointer_position(&x, &y)) g_user.cursor = POINT{(int16_t)x, (int16_t)y};
     if (lppt) *lppt = g_user.cursor;
 }
 

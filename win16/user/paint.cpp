@@ -140,7 +140,7 @@ void paint_forget(Wnd* w) { set_pending(w, false); }
 bool paint_present_all() {
     Wnd* d = wnd_desktop();
     bool any = false;
-    if (!d || !host()) return false;
+    if (!d || !host()->has_display()) return false;
     for (HWND h : d->children) {
         Wnd* w = wnd_get(h);
         if (!w || !w->surface || !w->surface->has_dirty || !w->host_id) continue;

@@ -14,7 +14,6 @@
 
 #include <cassert>
 
-#include "kernel/clock.h"
 #include "kernel/profile.h"
 #include "user/window.h"
 #include "win16/kernel.h"
@@ -121,7 +120,7 @@ bool take_message(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         if (remove) g_quit = false;
         return true;
     }
-    if (host()) {
+    if (host()->has_display()) {
         HostEvent ev;
         while (g_input.count < kInputQueueCapacity && host()->poll_event(&ev)) input_host_event(ev);
     }
@@ -150,12 +149,12 @@ bool take_message(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
 // Nothing to do: show what was painted, write the profiles, sleep in the host.
 void wait_idle(HWND filter, UINT lo, UINT hi) {
     bool presented = paint_present_all();
-    if ((presented || g_user.frame_owed) && host()) {
+    if ((presented || g_user.frame_owed) && host()->has_display()) {
         host()->frame();
         g_user.frame_owed = false;
     }
     profile_flush_all();
-    if (!host()) {
+    if (!host()->has_display()) {
         // Without a host nothing can ever arrive; ask the program to end.
         g_quit = true;
         return;
@@ -179,7 +178,7 @@ bool get_message(MSG* lpmsg, HWND hwnd, UINT lo, UINT hi, bool remove, bool bloc
 
 }  // namespace
 
-int64_t user_now() { return host() ? host()->tick_ms() : clock_tick_ms(); }
+int64_t user_now() { return host()->tick_ms(); }
 
 LRESULT wnd_send(Wnd* w, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w || !w->proc) return 0;

@@ -7,6 +7,9 @@
 // event type (input.cpp).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/host.h"
 #include "win16/user.h"
 
@@ -50,6 +53,22 @@ void input_reset();
 // keys and buttons move when their messages are taken from the queue, not
 // when the host reports them (GetAsyncKeyState tells that).
 void input_sync_key_state(const MSG& msg);
+
+// Where dropped files go. SHELL owns drop handles (WM_DROPFILES) and the
+// windows that called DragAcceptFiles, and installs its handler once
+// (drop_install); USER only finds the window under the drop and the point.
+// Until a handler is installed, drops are ignored.
+struct DropHandler {
+    // Whether DragAcceptFiles turned dropping on for the window.
+    bool (*accepts)(HWND hwnd) = nullptr;
+    // The drop handle for host files dropped at pt (client coordinates of the
+    // receiving window; negative: its non-client area); 0 when none of the
+    // files can be handed over or the handle cannot be made.
+    HDROP (*make)(POINT pt, const std::vector<std::string>& host_paths) = nullptr;
+    // The window is gone: a handle used again starts without the flag.
+    void (*forget)(HWND hwnd) = nullptr;
+};
+void input_set_drop_handler(const DropHandler& handler);
 
 // The tick clock of the host in milliseconds (the virtual clock when headless).
 int64_t user_now();

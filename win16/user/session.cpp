@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "host/posix/hostsession.h"
-#include "shell/cmdline.h"
+#include "host/host.h"
+#include "kernel/cmdline.h"
 #include "user/window.h"
 
 namespace w16 {
@@ -23,7 +23,7 @@ static bool run_configured_command(DWORD code) {
     const char* var = code == EW_REBOOTSYSTEM ? "QV_SESSION_REBOOT" : code == 0 ? "QV_SESSION_EXIT" : nullptr;
     const char* command = var ? std::getenv(var) : nullptr;
     if (!command || !*command) return true;
-    return hostsession_run_wait(split_command_line(command)) == 0;
+    return host()->session().run_wait(split_command_line(command)) == 0;
 }
 
 // The top-level windows now, front first; the list is taken before any

@@ -1,17 +1,14 @@
-// system.cpp — system metrics, the free system resources, rectangle helpers,
-// and the installed host.
+// system.cpp — system metrics, the free system resources and rectangle helpers.
 #include <algorithm>
 
 #include "gdi/gdi_heap.h"
 #include "host/host.h"
-#include "user/test_hooks.h"
 #include "user/window.h"
 
 namespace w16 {
 
 namespace {
 
-Host* g_host = nullptr;
 int g_user_override = -1;
 int g_gdi_override = -1;
 
@@ -34,9 +31,6 @@ const Metric kMetrics[] = {
 };
 
 }  // namespace
-
-Host* host() { return g_host; }
-void host_install(Host* h) { g_host = h; }
 
 void user_resources_override(int user_percent, int gdi_percent) {
     g_user_override = user_percent;

@@ -8,7 +8,6 @@
 
 #include "kernel/cp932.h"
 #include "user/queue.h"
-#include "user/test_hooks.h"
 #include "win16/kernel.h"
 
 namespace w16 {
@@ -80,7 +79,7 @@ void wnd_set_text_raw(Wnd* w, LPCSTR text) {
     user_heap_give(text_cost(w->text.size()));
     w->text = text ? text : "";
     if (!user_heap_take(text_cost(w->text.size()))) w->text.clear();
-    if (w->host_id && host()) host()->surface_set_title(w->host_id, w->text);
+    if (w->host_id && host()->has_display()) host()->surface_set_title(w->host_id, cp932_to_utf8(w->text));
 }
 
 // Fills in the position of CW_USEDEFAULT and makes the rectangle.
@@ -101,14 +100,14 @@ RECT initial_rect(DWORD style, int x, int y, int cx, int cy) {
 
 void wnd_free_slot(Wnd* w) {
     user_heap_give(w->heap_cost + text_cost(w->text.size()));
-    if (w->host_id && host()) host()->surface_destroy(w->host_id);
+    if (w->host_id && host()->has_display()) host()->surface_destroy(w->host_id);
     *w = Wnd{};
 }
 
 bool make_surface(Wnd* w) {
     w->surface = std::make_unique<Surface>();
     surface_resize(w->surface.get(), w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
-    if (!host()) return true;
+    if (!host()->has_display()) return true;
     HostSurfaceInfo info;
     info.rect = w->rect;
     Wnd* owner = wnd_get(w->owner);
@@ -119,8 +118,8 @@ bool make_surface(Wnd* w) {
     WndClass* c = wnd_class(w);
     info.popup = c && (c->name == kMenuClass ||
                        (lstrcmpi(c->name.c_str(), "LISTBOX") == 0 && (w->style & WS_POPUP)));
-    if (c) info.class_name = c->name;
-    info.title = w->text;
+    if (c) info.class_name = cp932_to_utf8(c->name);
+    info.title = cp932_to_utf8(w->text);
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;
 }
@@ -255,7 +254,7 @@ void user_start() {
 
 void user_stop() {
     for (int i = kMaxWindows - 1; i >= 0; i--) {
-        if (g_wnds[i].used && g_wnds[i].host_id && host()) host()->surface_destroy(g_wnds[i].host_id);
+        if (g_wnds[i].used && g_wnds[i].host_id && host()->has_display()) host()->surface_destroy(g_wnds[i].host_id);
         g_wnds[i] = Wnd{};
     }
     for (auto& c : g_classes) c = WndClass{};

@@ -139,6 +139,13 @@ void queue_forget_window(HWND hwnd);
 void timers_forget_window(HWND hwnd);
 void input_forget_window(HWND hwnd);
 
+// The test harness's switches (harness/test_hooks.h): the Nth window creation
+// from now (1 = the next) fails as if the USER heap were full, 0 switches it
+// off; GetFreeSystemResources reports these shares (percent) instead of the
+// real heaps, a negative value returns to the real figure.
+void user_fail_window_nth(int n);
+void user_resources_override(int user_percent, int gdi_percent);
+
 // The defaults behind WM_SETTEXT, WM_GETTEXT (window.cpp): the text is cut to
 // the buffer without splitting a double-byte character.
 void wnd_default_set_text(Wnd* w, LPCSTR text);

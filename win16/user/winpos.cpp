@@ -79,7 +79,7 @@ bool same_rect(const RECT& a, const RECT& b) {
 }
 
 void host_show(Wnd* w, HostShow how) {
-    if (!w->host_id || !host()) return;
+    if (!w->host_id || !host()->has_display()) return;
     if (g_host_has.id == w->host_id) {
         if (g_host_has.has_show && g_host_has.show == how) return;
         g_host_has.has_show = true;
@@ -90,7 +90,7 @@ void host_show(Wnd* w, HostShow how) {
 }
 
 void host_move(Wnd* w, const RECT& r) {
-    if (!w->host_id || !host()) return;
+    if (!w->host_id || !host()->has_display()) return;
     if (g_host_has.id == w->host_id) {
         if (g_host_has.has_rect && same_rect(g_host_has.rect, r)) return;
         g_host_has.has_rect = true;
@@ -103,7 +103,7 @@ void host_move(Wnd* w, const RECT& r) {
 void set_topmost_tree(Wnd* w, bool on) {
     if (on) w->ex_style |= WS_EX_TOPMOST;
     else w->ex_style &= ~WS_EX_TOPMOST;
-    if (w->host_id && host()) host()->surface_set_topmost(w->host_id, on);
+    if (w->host_id && host()->has_display()) host()->surface_set_topmost(w->host_id, on);
     Wnd* d = wnd_desktop();
     std::vector<HWND> tops = d->children;
     for (HWND h : tops) {
@@ -339,7 +339,7 @@ void z_insert_front(Wnd* parent, Wnd* w) { z_insert_at(parent, w, 0); }
 
 void z_restack_host() {
     Wnd* d = wnd_desktop();
-    if (!d || !host()) return;
+    if (!d || !host()->has_display()) return;
     std::vector<HostSurfaceId> order;
     order.reserve(d->children.size());
     for (HWND h : d->children)
@@ -423,7 +423,7 @@ void wnd_activate(Wnd* w, WORD how) {
         if (!(w = wnd_get(newh))) return;
     }
     g_user.active = newh;
-    if (w->host_id && host()) host()->surface_activate(w->host_id);
+    if (w->host_id && host()->has_display()) host()->surface_activate(w->host_id);
     wnd_bring_to_top(w);
     wnd_send(w, WM_NCACTIVATE, TRUE, 0);
     if (!(w = wnd_get(newh))) return;

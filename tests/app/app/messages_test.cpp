@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bar_fixture.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "kernel/cp932.h"
 #include "toolbar/toolitems.h"
 

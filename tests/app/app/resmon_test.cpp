@@ -8,7 +8,7 @@
 #include "base/geometry.h"
 #include "app/resmon.h"
 #include "bar_fixture.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "resources/resource.h"
 
 using w16::Harness;

@@ -11,7 +11,7 @@
 
 #include "app/dock.h"
 #include "bar_fixture.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "host/host.h"
 #include "launcher/launchlist.h"
 #include "resources/resource.h"
@@ -48,6 +48,7 @@ protected:
         std::string host = root_ + "/" + name;
         std::ofstream(host, std::ios::binary) << "#!/bin/sh\n";
         chmod(host.c_str(), 0755);
+        program_host_ = host;
         ASSERT_TRUE(w16::host_to_dos(host, &program_));
         write_ini("[Application]\r\nApplications=1\r\nTitle1=\"Editor\"\r\nAppFil1=" + program_ +
                   "\r\nAppPtr1=-a -b\r\nPtrChk1=" + std::to_string(ptrchk) + "\r\nStyle1=1\r\n");
@@ -56,7 +57,8 @@ protected:
     // The list entry still holds what the INI file gave it.
     static void expect_list_unchanged() { EXPECT_STREQ("-a -b", LaunchList[1].AppPtr); }
 
-    std::string program_;
+    std::string program_;       // DOS path
+    std::string program_host_;  // the same file as a file manager drops it
 };
 
 enum class Answer { kOk, kCancel, kClose, kAbort };
@@ -108,7 +110,7 @@ TEST_F(CommandLinePrompt, EachAnswerStartsWithItsParametersOrNotAtAll) {
                 ev.type = HostEventType::kDropFiles;
                 ev.x = (rc.left + rc.right) / 2;
                 ev.y = (rc.top + rc.bottom) / 2;
-                ev.files = {program_};
+                ev.files = {program_host_};
                 hh.host().push_event(ev);
                 return Harness::Step::kDone;
             });

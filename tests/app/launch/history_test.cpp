@@ -7,7 +7,7 @@
 
 #include "bar_fixture.h"
 #include "kernel/dosview.h"
-#include "kernel/memory_test_hooks.h"
+#include "harness/test_hooks.h"
 #include "launch/history.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(History, OddCountsAndMissingMemory) {
         EXPECT_STREQ("x", RunHistory[1].szCommand);
     }
     // Without memory there is no history, and running a command still works.
-    w16::global_fail_nth(1);
+    w16::fail_nth(w16::Fault::kGlobal, 1);
     std::string ini = dos_ini();
     EXPECT_FALSE(LoadHistory(ini.c_str()));
     EXPECT_EQ(nullptr, RunHistory);

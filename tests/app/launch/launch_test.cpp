@@ -16,7 +16,7 @@
 
 #include "base/texts.h"
 #include "bar_fixture.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "kernel/cp932.h"
 #include "win16/kernel.h"
 

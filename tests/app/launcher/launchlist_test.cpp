@@ -12,10 +12,10 @@
 #include "base/objects.h"
 #include "base/paths.h"
 #include "base/texts.h"
-#include "host/headless/harness.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness.h"
+#include "harness/harness_dialogs.h"
 #include "kernel/cp932.h"
-#include "kernel/memory_test_hooks.h"
+#include "harness/test_hooks.h"
 #include "launcher/launchlist.h"
 
 using w16::Harness;
@@ -139,7 +139,7 @@ protected:
         FreeLaunchList();
     }
     void TearDown() override {
-        w16::global_fail_nth(0);
+        w16::fail_nth(w16::Fault::kGlobal, 0);
         FreeLaunchList();
         std::memcpy(szModulePath, saved_path_, sizeof saved_path_);
         hiconSeparator = saved_separator_;
@@ -172,7 +172,7 @@ TEST_F(LaunchListTest, TheKindIsTheExactMarkerInAppFil) {
 }
 
 TEST_F(LaunchListTest, ResizingKeepsRecordsZeroesNewOnesAndFreeingEndsTheList) {
-    const int handles = w16::global_handles_in_use();
+    const int handles = w16::live_count(w16::Live::kGlobalHandles);
     ASSERT_TRUE(ResizeLaunchList(0)) << "allocated when there is none";
     ASSERT_NE(nullptr, LaunchList);
     EXPECT_EQ(sizeof(LaunchEntry), GlobalSize(hLaunchList));
@@ -197,9 +197,9 @@ TEST_F(LaunchListTest, ResizingKeepsRecordsZeroesNewOnesAndFreeingEndsTheList) {
     EXPECT_EQ(nullptr, LaunchList);
     EXPECT_EQ(0, hLaunchList);
     EXPECT_EQ(0, Applications);
-    EXPECT_EQ(handles, w16::global_handles_in_use());
+    EXPECT_EQ(handles, w16::live_count(w16::Live::kGlobalHandles));
     FreeLaunchList();  // nothing left to free
-    EXPECT_EQ(handles, w16::global_handles_in_use());
+    EXPECT_EQ(handles, w16::live_count(w16::Live::kGlobalHandles));
 }
 
 TEST_F(LaunchListTest, InsertsAndRemovesAtEveryPlace) {
@@ -319,7 +319,7 @@ TEST_F(LaunchListTest, AResizeThatFailsKeepsTheOldBlock) {
                                 InsertSeparatorEntry, InsertPageEntry, InsertAutoPageEntry}) {
         Build("H A S P A");
         const Snapshot before = Take();
-        w16::global_fail_nth(1);
+        w16::fail_nth(w16::Fault::kGlobal, 1);
         EXPECT_FALSE(insert(3));
         EXPECT_TRUE(before == Take()) << "no icon set, nothing moved";
         EXPECT_TRUE(insert(3)) << "the fault fired once";
@@ -327,7 +327,7 @@ TEST_F(LaunchListTest, AResizeThatFailsKeepsTheOldBlock) {
     }
     // Shrinking: the entry is gone all the same and the block still holds it all.
     Build("H A S P A");
-    w16::global_fail_nth(1);
+    w16::fail_nth(w16::Fault::kGlobal, 1);
     EXPECT_FALSE(RemoveEntry(2));
     EXPECT_EQ("H A1 P3 A4", Render());
     EXPECT_EQ(5 * sizeof(LaunchEntry), GlobalSize(hLaunchList));
@@ -336,7 +336,7 @@ TEST_F(LaunchListTest, AResizeThatFailsKeepsTheOldBlock) {
     EXPECT_TRUE(BlockFitsTheList());
     // Without a block, a first allocation that fails leaves no list.
     FreeLaunchList();
-    w16::global_fail_nth(1);
+    w16::fail_nth(w16::Fault::kGlobal, 1);
     EXPECT_FALSE(InsertPageEntry(1));
     EXPECT_EQ(nullptr, LaunchList);
     EXPECT_EQ(0, Applications);
@@ -359,7 +359,7 @@ TEST_F(LaunchListTest, AutomaticPageEntriesAreAllRemoved) {
         EXPECT_TRUE(BlockFitsTheList()) << c.list;
     }
     Build("H + A + A");
-    w16::global_fail_nth(2);
+    w16::fail_nth(w16::Fault::kGlobal, 2);
     EXPECT_FALSE(RemoveAutoPageEntries()) << "stops at the removal that fails";
     EXPECT_EQ("H A2 A4", Render());
 }
@@ -424,7 +424,7 @@ TEST_F(LaunchListTest, NormalisingWithoutMemory) {
         BOOL ok = 1;
         bool returned = false;
         h.run([&](HINSTANCE, HINSTANCE, LPSTR, int) {
-            w16::global_fail_nth(1);
+            w16::fail_nth(w16::Fault::kGlobal, 1);
             ok = NormaliseLaunchList(0);
             returned = true;
             return 0;

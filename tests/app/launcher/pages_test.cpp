@@ -14,9 +14,9 @@
 #include "base/texts.h"
 #include "bar_fixture.h"
 #include "support/icon_builders.h"
-#include "gdi/gdi_test_hooks.h"
+#include "harness/test_hooks.h"
 #include "kernel/dosview.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"
@@ -186,9 +186,9 @@ TEST_F(Pages, RebuildingReplacesTheExtractedIconsWithoutLeavingTheOldOnes) {
         }
         ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         ASSERT_FALSE(IsBuiltInIcon(LaunchList[1].hicon)) << "an icon was extracted";
-        int icons_after_one = w16::gdi_live_icons();
+        int icons_after_one = w16::live_count(w16::Live::kIcons);
         for (int k = 0; k < 5; k++) ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
-        EXPECT_EQ(icons_after_one, w16::gdi_live_icons()) << "every build let the old icons go";
+        EXPECT_EQ(icons_after_one, w16::live_count(w16::Live::kIcons)) << "every build let the old icons go";
         FreeEntryIcons();
         EXPECT_EQ(0, LaunchList[1].hicon);
     });

@@ -7,8 +7,8 @@
 
 #include "bar_fixture.h"
 #include "help/help.h"
-#include "host/headless/harness_dialogs.h"
-#include "host/headless/harness_menus.h"
+#include "harness/harness_dialogs.h"
+#include "harness/harness_menus.h"
 #include "launcher/launchlist.h"
 #include "resources/resource.h"
 #include "settings/settings.h"

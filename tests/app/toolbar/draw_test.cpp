@@ -14,6 +14,7 @@
 #include "base/objects.h"
 #include "settings/displayorder.h"
 #include "settings/settings.h"
+#include "harness/test_hooks.h"
 #include "support/picture.h"
 #include "toolbar/draw.h"
 #include "toolbar/info.h"
@@ -242,11 +243,11 @@ TEST_F(BarPicture, AnIconWhoseMemoryDcOrBitmapCannotBeMadeLeavesTheFaceAndLeaksN
         clear(kCanvas);
         ASSERT_TRUE(DrawButtonFrame(0, hdc_, 0, 0));
         ASSERT_TRUE(DrawButtonRaised(0, hdc_, 0, 0));
-        int live = w16::gdi_live_objects();
-        w16::gdi_fail_nth(nth);
+        int live = w16::live_count(w16::Live::kGdiObjects);
+        w16::fail_nth(w16::Fault::kGdiObject, nth);
         EXPECT_TRUE(DrawButtonIcon(0, hdc_, 2, 2, icon, COLORONCOLOR));
-        w16::gdi_fail_nth(0);
-        EXPECT_EQ(w16::gdi_live_objects(), live);
+        w16::fail_nth(w16::Fault::kGdiObject, 0);
+        EXPECT_EQ(w16::live_count(w16::Live::kGdiObjects), live);
         expect_picture(0, 0, raised_with('f', 'f'));
     }
     DestroyIcon(icon);

@@ -10,9 +10,9 @@
 
 #include "support/cp932.h"
 #include "../kernel/dos_fixture.h"
-#include "host/headless/harness.h"
-#include "host/headless/harness_controls.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness.h"
+#include "harness/harness_controls.h"
+#include "harness/harness_dialogs.h"
 #include "win16/commdlg.h"
 #include "win16/kernel.h"
 #include "win16/user.h"

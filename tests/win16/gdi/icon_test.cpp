@@ -15,7 +15,7 @@ using qvtest::GdiCanvas;
 
 std::string fixture(const std::string& name) {
     std::string data;
-    EXPECT_TRUE(w16::hostfs_read_file(std::string(QV_TEST_DATA) + "/win16/gdi/data/" + name, &data))
+    EXPECT_TRUE(w16::host()->files().read_file(std::string(QV_TEST_DATA) + "/win16/gdi/data/" + name, &data))
         << name;
     return data;
 }
@@ -93,7 +93,7 @@ TEST(GdiIconDecoding, MalformedImagesAreRefused) {
         "bad_negative_height.dib", "bad_depth_7.dib",         "bad_huge_width.dib",
         "bad_header_size.dib",
     };
-    int icons = w16::gdi_live_icons();
+    int icons = w16::live_count(w16::Live::kIcons);
     for (const char* f : files) EXPECT_EQ(icon_from(fixture(f), 32, 32), 0) << f;
     // Every prefix of a good image is refused or decodes; none reads beyond it.
     std::string good = fixture("icon_4bpp.dib");
@@ -102,7 +102,7 @@ TEST(GdiIconDecoding, MalformedImagesAreRefused) {
         HICON h = w16::gdi_icon_from_dib(cut.data(), cut.size(), 32, 32);
         EXPECT_EQ(h, 0) << "prefix of " << n << " bytes";
     }
-    EXPECT_EQ(w16::gdi_live_icons(), icons);
+    EXPECT_EQ(w16::live_count(w16::Live::kIcons), icons);
 }
 
 TEST_F(GdiIcons, AndMaskAndXorPictureCombineWithTheScreen) {

@@ -82,7 +82,7 @@ TEST(GdiObjects, BitmapsBeyondTheLimitsAreRefused) {
 
 TEST(GdiHeap, FreeShareMovesWithObjectsAndCreationFailsCleanlyWhenFull) {
     int start = w16::gdi_heap_free_percent();
-    int live = w16::gdi_live_objects();
+    int live = w16::live_count(w16::Live::kGdiObjects);
     std::vector<HBRUSH> brushes;
     for (;;) {
         HBRUSH b = CreateSolidBrush(RGB(9, 9, 9));
@@ -98,7 +98,7 @@ TEST(GdiHeap, FreeShareMovesWithObjectsAndCreationFailsCleanlyWhenFull) {
     EXPECT_EQ(CreateFontIndirect(&lf), 0);
     for (HBRUSH b : brushes) EXPECT_TRUE(DeleteObject(b));
     EXPECT_EQ(w16::gdi_heap_free_percent(), start);
-    EXPECT_EQ(w16::gdi_live_objects(), live);
+    EXPECT_EQ(w16::live_count(w16::Live::kGdiObjects), live);
     HBRUSH again = CreateSolidBrush(0);
     EXPECT_NE(again, 0);
     EXPECT_LT(w16::gdi_heap_free_percent(), 100);
@@ -106,7 +106,7 @@ TEST(GdiHeap, FreeShareMovesWithObjectsAndCreationFailsCleanlyWhenFull) {
 }
 
 TEST(GdiHeap, InjectedFailuresHitTheNthObjectOrTheNthFont) {
-    w16::gdi_fail_nth(2);
+    w16::fail_nth(w16::Fault::kGdiObject, 2);
     HBRUSH first = CreateSolidBrush(0);
     HBRUSH second = CreateSolidBrush(0);
     HBRUSH third = CreateSolidBrush(0);
@@ -118,7 +118,7 @@ TEST(GdiHeap, InjectedFailuresHitTheNthObjectOrTheNthFont) {
 
     LOGFONT lf{};
     lf.lfHeight = 16;
-    w16::gdi_font_fail_nth(2);
+    w16::fail_nth(w16::Fault::kFont, 2);
     HFONT f1 = CreateFontIndirect(&lf);
     HPEN pen = CreatePen(PS_SOLID, 1, 0);  // not a font: does not count
     HFONT f2 = CreateFontIndirect(&lf);

@@ -257,10 +257,10 @@ TEST_F(GdiText, FontsMadeAgainAndAgainDrawFromAWarmGlyphCache) {
     };
     draw_once();
     size_t cached = w16::font_cached_glyphs();
-    int live = w16::gdi_live_objects();
+    int live = w16::live_count(w16::Live::kGdiObjects);
     for (int i = 0; i < 50; ++i) draw_once();
     EXPECT_EQ(w16::font_cached_glyphs(), cached);
-    EXPECT_EQ(w16::gdi_live_objects(), live);
+    EXPECT_EQ(w16::live_count(w16::Live::kGdiObjects), live);
 }
 
 TEST_F(GdiText, UntrustedLogfontsNeverBreakTheFontMachinery) {

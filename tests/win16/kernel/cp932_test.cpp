@@ -332,4 +332,20 @@ TEST(Cp932, LoneLeadByteAtTheEnd) {
         EXPECT_EQ(cp932_ends_in_lone_lead(c.text), c.lone) << testing::PrintToString(c.text);
 }
 
+TEST(Cp932, LossyUtf8KeepsWhatHasAForm) {
+    struct Case {
+        std::string utf8, cp932;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"\xe6\x97\xa5\xe6\x9c\xac", "\x93\xfa\x96\x7b"},
+        {"\xef\xbd\xb1", "\xb1"},             // half-width katakana: one byte
+        {"\xe2\x82\xac", "?"},                // euro sign: no form
+        {"a\xff" "b", "ab"},                  // a stray byte is dropped
+        {"\xe6\x97", ""},                     // cut short
+        {"\xf0\x9f\x98\x80", "?"},            // outside the BMP
+    };
+    for (const Case& c : cases) EXPECT_EQ(w16::utf8_to_cp932_lossy(c.utf8), c.cp932) << c.utf8;
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// crt_time_test.cpp — the layer's clock, local time and the C-locale strftime.
+// crt_time_test.cpp — the host's clock as the layer reads it, local time and
+// the C-locale strftime.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,14 +7,11 @@
 #include <ctime>
 #include <string>
 
-#include "kernel/clock.h"
+#include "host/headless/headless.h"
+#include "host/host.h"
 #include "win16/kernel.h"
 
 namespace {
-
-int64_t g_fake_wall = 0;
-int64_t fake_wall() { return g_fake_wall; }
-int64_t fake_tick() { return 42; }
 
 // Sets TZ for one test and puts the old value back.
 class ScopedTz {
@@ -36,26 +34,28 @@ private:
     std::string old_;
 };
 
-TEST(CrtTime, FollowsTheReplaceableClock) {
+TEST(CrtTime, FollowsTheHostsClock) {
     struct Case {
         int64_t ms;
         time_t secs;
     } cases[] = {{0, 0}, {999, 0}, {1000, 1}, {1797733870123, 1797733870}, {-1, -1}, {-1000, -1},
                  {-1001, -2}};
-    w16::clock_set_source(fake_wall, fake_tick);
+    w16::HeadlessHost virtual_clock;
+    w16::host_install(&virtual_clock);
+    virtual_clock.busy(42);
     for (const Case& c : cases) {
-        g_fake_wall = c.ms;
+        virtual_clock.set_wall_ms(c.ms);
         time_t out = 7;
         EXPECT_EQ(crt_time(&out), c.secs) << c.ms;
         EXPECT_EQ(out, c.secs);
         EXPECT_EQ(crt_time(nullptr), c.secs);
     }
-    EXPECT_EQ(w16::clock_tick_ms(), 42);
-    w16::clock_set_source(nullptr, nullptr);
+    EXPECT_EQ(w16::host()->tick_ms(), w16::HeadlessHost::kStartTick + 42);
+    w16::host_install(nullptr);
     time_t real = crt_time(nullptr);
     EXPECT_GT(real, 1700000000);  // after November 2023
     EXPECT_LE(std::abs((long long)(real - std::time(nullptr))), 2);
-    int64_t t1 = w16::clock_tick_ms(), t2 = w16::clock_tick_ms();
+    int64_t t1 = w16::host()->tick_ms(), t2 = w16::host()->tick_ms();
     EXPECT_LE(t1, t2);
 }
 

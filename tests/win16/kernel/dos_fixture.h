@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "harness/test_hooks.h"
+#include "host/host.h"
 #include "kernel/dosview.h"
 #include "support/temp_dir.h"
 
@@ -36,13 +37,13 @@ protected:
         setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
         make_dir("d");
         setenv("QV_DRIVE_D", host("d").c_str(), 1);
-        w16::hostfs_mark_readonly_dir("", false);
+        w16::fake_readonly_dir("", false);
         w16::dos_view_reset();
     }
 
     void TearDown() override {
-        w16::hostfs_mark_readonly_dir("", false);
-        w16::hostfs_fail_after(0);
+        w16::fake_readonly_dir("", false);
+        w16::fail_nth(w16::Fault::kFile, 0);
         std::filesystem::current_path(cwd_);
         for (auto& [var, value] : saved_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);

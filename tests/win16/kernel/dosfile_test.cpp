@@ -99,11 +99,11 @@ TEST_F(DosFile, TheHandleTableIsFiniteAndReused) {
 TEST_F(DosFile, WriteFailuresAreReported) {
     HFILE hf = _lopen("D:\\DATA.BIN", READ_WRITE);
     ASSERT_NE(hf, HFILE_ERROR);
-    w16::hostfs_fail_after(1);
+    w16::fail_nth(w16::Fault::kFile, 1);
     EXPECT_EQ(_lwrite(hf, "zz", 2), (UINT)HFILE_ERROR);
     _lclose(hf);
     EXPECT_EQ(read("d/Data.bin"), "0123456789");
-    w16::hostfs_fail_after(1);
+    w16::fail_nth(w16::Fault::kFile, 1);
     EXPECT_EQ(_lcreat("D:\\DATA.BIN", 0), HFILE_ERROR);
     EXPECT_EQ(read("d/Data.bin"), "0123456789");
 }

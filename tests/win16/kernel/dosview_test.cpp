@@ -302,7 +302,7 @@ protected:
         DosFixture::SetUp();
         make_file("d/Prog/QUORVEL.EXE", "program");
         make_file("d/Prog/ORIG.INI", "original text");
-        hostfs_mark_readonly_dir(host("d/Prog"), true);
+        fake_readonly_dir(host("d/Prog"), true);
     }
 };
 
@@ -323,7 +323,7 @@ TEST_F(DosStore, WritesGoToTheStoreAndReadsLookThereFirst) {
     EXPECT_EQ(r, host("d/Prog/QUORVEL.EXE"));  // no copy: the original
 
     // Once the directory is writable, writes and reads go there again.
-    hostfs_mark_readonly_dir(host("d/Prog"), false);
+    fake_readonly_dir(host("d/Prog"), false);
     ASSERT_TRUE(dos_resolve_write("D:\\PROG\\QUORVEL.INI", &w));
     EXPECT_EQ(w, host("d/Prog/QUORVEL.INI"));
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/memory_test_hooks.h"
+#include "harness/test_hooks.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
         made.clear();
     }
     void TearDown() override {
-        w16::global_fail_nth(0);
+        w16::fail_nth(w16::Fault::kGlobal, 0);
         free_all();
     }
 };
@@ -132,7 +132,7 @@ TEST_F(GlobalMemory, FailedResizeLeavesBlockAsItWas) {
     GlobalLock(h);
     std::memset(p, 0x42, 474 * 10);
     for (DWORD size : {474u * 11, 474u * 9, kMaxBlock}) {
-        w16::global_fail_nth(1);
+        w16::fail_nth(w16::Fault::kGlobal, 1);
         EXPECT_EQ(GlobalReAlloc(h, size, GHND), 0);
         EXPECT_EQ(GlobalSize(h), 474u * 10);
         EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 2u);
@@ -143,14 +143,14 @@ TEST_F(GlobalMemory, FailedResizeLeavesBlockAsItWas) {
 
 TEST_F(GlobalMemory, FaultHitsTheNthAllocationOrResize) {
     HGLOBAL a = alloc(GHND, 8);
-    w16::global_fail_nth(3);
+    w16::fail_nth(w16::Fault::kGlobal, 3);
     EXPECT_NE(alloc(GHND, 8), 0);                  // 1st
     EXPECT_EQ(GlobalReAlloc(a, 16, GHND), a);      // 2nd
     EXPECT_EQ(GlobalLock(a) != nullptr, true);     // a lock is neither
     EXPECT_EQ(GlobalAlloc(GHND, 8), 0);            // 3rd fails
     EXPECT_NE(alloc(GHND, 8), 0);                  // and only that one
-    w16::global_fail_nth(1);
-    w16::global_fail_nth(0);
+    w16::fail_nth(w16::Fault::kGlobal, 1);
+    w16::fail_nth(w16::Fault::kGlobal, 0);
     EXPECT_NE(alloc(GHND, 8), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(GlobalMemory, BadHandlesAreRefused) {
 }
 
 TEST_F(GlobalMemory, HandleTableIsFiniteAndRecovers) {
-    int before = w16::global_handles_in_use();
+    int before = w16::live_count(w16::Live::kGlobalHandles);
     std::vector<HGLOBAL> handles;
     for (;;) {
         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 1);
@@ -200,7 +200,7 @@ TEST_F(GlobalMemory, HandleTableIsFiniteAndRecovers) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     for (HGLOBAL h : handles) EXPECT_EQ(GlobalFree(h), 0);
-    EXPECT_EQ(w16::global_handles_in_use(), before);
+    EXPECT_EQ(w16::live_count(w16::Live::kGlobalHandles), before);
     EXPECT_NE(alloc(GHND, 8), 0);
 }
 
@@ -277,10 +277,10 @@ TEST(GetFreeSpace, ReportsHostMemoryOrTheOverrideCappedTo32Bits) {
         {int64_t(1) << 40, 0xFFFFFFFFu},
     };
     for (const Case& c : cases) {
-        w16::freespace_override(c.bytes);
+        w16::fake_free_space(c.bytes);
         EXPECT_EQ(GetFreeSpace(0), c.expected) << c.bytes;
     }
-    w16::freespace_override(-1);
+    w16::fake_free_space(-1);
     EXPECT_GT(GetFreeSpace(0), 0u);
 }
 

@@ -44,7 +44,7 @@ TEST_F(ProfileApi, BareNameLivesInTheWindowsDirectory) {
 
 TEST_F(ProfileApi, ReadOnlyProgramDirectoryGetsAPerUserCopy) {
     make_file("d/sys/QUORVEL.INI", "; shipped\r\n[Internal]\r\nVersion=0.92b\r\nLocal=kept\r\n");
-    w16::hostfs_mark_readonly_dir(host("d/sys"), true);
+    w16::fake_readonly_dir(host("d/sys"), true);
     const char* ini = "D:\\SYS\\QUORVEL.INI";
     EXPECT_TRUE(WritePrivateProfileString("Internal", "TimerCount", "250", ini));
     EXPECT_EQ(get("Internal", "TimerCount", ini), "250");  // before any flush

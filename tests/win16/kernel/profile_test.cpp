@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/hostfs.h"
+#include "harness/test_hooks.h"
+#include "host/host.h"
 #include "kernel/profile.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +22,7 @@ const std::string kData = std::string(QV_TEST_DATA) + "/win16/kernel/profile_dat
 
 std::string slurp(const std::string& path) {
     std::string s;
-    return hostfs_read_file(path, &s) ? s : std::string("<missing>");
+    return w16::host()->files().read_file(path, &s) ? s : std::string("<missing>");
 }
 
 // Each test gets an empty directory and an empty cache.
@@ -34,13 +35,13 @@ protected:
         ini_ = dir_ + "/QUORVEL.INI";
     }
     void TearDown() override {
-        hostfs_fail_after(0);
+        fail_nth(Fault::kFile, 0);
         profile_forget_all();
         tmp_.remove();
     }
 
     // Replaces the file as another program would (new inode: always noticed).
-    void put(const std::string& bytes) { ASSERT_TRUE(hostfs_write_atomic(ini_, bytes)); }
+    void put(const std::string& bytes) { ASSERT_TRUE(w16::host()->files().write_atomic(ini_, bytes)); }
 
     std::string get(const char* section, const char* key, const char* def = "#",
                     const std::string* path = nullptr) {
@@ -93,7 +94,7 @@ TEST_F(ProfileTest, ReadsFollowWindowsRules) {
         EXPECT_EQ(get(c.section, c.key, c.def, &fixture), c.want) << c.section << "/" << c.key;
     const std::string missing = dir_ + "/NOFILE.INI";
     EXPECT_EQ(get("Internal", "Version", "dflt", &missing), "dflt");
-    EXPECT_FALSE(hostfs_stat(missing).exists);  // reading never creates the file
+    EXPECT_FALSE(w16::host()->files().stat(missing).exists);  // reading never creates the file
 }
 
 TEST_F(ProfileTest, ResultIsCutToTheBufferOnWholeCharacters) {
@@ -216,7 +217,7 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirOwnLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile_forget_all();
-        hostfs_remove(ini_);
+        w16::host()->files().remove(ini_);
         if (c.before) put(*c.before);
         for (const Op& op : c.ops) EXPECT_TRUE(write(op.section, op.key, op.value));
         ASSERT_TRUE(profile_flush_all());
@@ -257,13 +258,13 @@ TEST_F(ProfileTest, WritesThatCouldNotBeReadBackAreRefused) {
 TEST_F(ProfileTest, WritesStayInTheCacheUntilFlushed) {
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(write("Application", ("AppFil" + std::to_string(i)).c_str(), "C:\\X.EXE"));
-    EXPECT_FALSE(hostfs_stat(ini_).exists);  // nothing written yet
+    EXPECT_FALSE(w16::host()->files().stat(ini_).exists);  // nothing written yet
     EXPECT_EQ(get("application", "appfil199"), "C:\\X.EXE");
     EXPECT_TRUE(profile_write_string_host(nullptr, nullptr, nullptr, ini_));  // all-null flushes
     std::string once = slurp(ini_);
     EXPECT_EQ(once.substr(0, 31), "[Application]\r\nAppFil0=C:\\X.EXE");
     // A clean cache writes nothing: make every write fail and flush again.
-    hostfs_fail_after(1);
+    fail_nth(Fault::kFile, 1);
     EXPECT_TRUE(profile_flush_all());
     EXPECT_TRUE(write("Application", "AppFil0", "C:\\X.EXE"));  // same value: still clean
     EXPECT_TRUE(profile_flush_file(ini_));
@@ -272,14 +273,14 @@ TEST_F(ProfileTest, WritesStayInTheCacheUntilFlushed) {
 TEST_F(ProfileTest, FailedFlushKeepsTheOldFileAndTheWrites) {
     put("[A]\r\nx=old\r\n");
     ASSERT_TRUE(write("A", "x", "new"));
-    hostfs_fail_after(1);
+    fail_nth(Fault::kFile, 1);
     EXPECT_FALSE(profile_write_string_host(nullptr, nullptr, nullptr, ini_));
     EXPECT_EQ(slurp(ini_), "[A]\r\nx=old\r\n");
     EXPECT_EQ(get("A", "x"), "new");
     EXPECT_TRUE(profile_flush_all());  // tried again, and now it works
     EXPECT_EQ(slurp(ini_), "[A]\r\nx=new\r\n");
     std::vector<std::string> names;
-    ASSERT_TRUE(hostfs_list_dir(dir_, &names));
+    ASSERT_TRUE(w16::host()->files().list_dir(dir_, &names));
     EXPECT_EQ(names, std::vector<std::string>{"QUORVEL.INI"});  // no temporary left
 }
 
@@ -291,7 +292,7 @@ TEST_F(ProfileTest, OutsideChangeIsReadAfterIdle) {
     put("[A]\r\nx=22\r\n");
     ASSERT_TRUE(profile_flush_all());
     EXPECT_EQ(get("A", "x"), "22");
-    hostfs_remove(ini_);
+    w16::host()->files().remove(ini_);
     ASSERT_TRUE(profile_flush_all());
     EXPECT_EQ(get("A", "x"), "#");
 }
@@ -310,7 +311,7 @@ TEST_F(ProfileTest, OutsideChangeNeverLosesOurUnsavedWrites) {
     // A save that failed stays pending across idle; an outside change then is
     // read in under it.
     ASSERT_TRUE(write("A", "x", "3"));
-    hostfs_fail_after(1);
+    fail_nth(Fault::kFile, 1);
     EXPECT_FALSE(profile_flush_all());
     put("[A]\r\nx=1\r\n[C]\r\nc=1\r\n");
     EXPECT_EQ(get("C", "c"), "1");
@@ -320,27 +321,27 @@ TEST_F(ProfileTest, OutsideChangeNeverLosesOurUnsavedWrites) {
     // Outside text that already holds our writes leaves nothing to save.
     ASSERT_TRUE(write("A", "x", "4"));
     put("[A]\r\nx=4\r\n");
-    hostfs_fail_after(1);
+    fail_nth(Fault::kFile, 1);
     EXPECT_TRUE(profile_flush_all());
 }
 
 TEST_F(ProfileTest, LeftoverTemporariesAreRemovedOnFirstLoad) {
     const char* ours[] = {".QUORVEL.INI.qvtmp.a1B2c3", ".QUORVEL.INI.qvtmp.zzzzzz"};
     const char* kept[] = {".OTHER.INI.qvtmp.a1B2c3", "QUORVEL.INI.qvtmp.a1B2c3", ".QUORVEL.INI.qvtmp."};
-    for (const char* n : ours) ASSERT_TRUE(hostfs_write_atomic(dir_ + "/" + n, "partial"));
-    for (const char* n : kept) ASSERT_TRUE(hostfs_write_atomic(dir_ + "/" + n, "keep"));
+    for (const char* n : ours) ASSERT_TRUE(w16::host()->files().write_atomic(dir_ + "/" + n, "partial"));
+    for (const char* n : kept) ASSERT_TRUE(w16::host()->files().write_atomic(dir_ + "/" + n, "keep"));
     EXPECT_EQ(get("A", "x"), "#");
-    for (const char* n : ours) EXPECT_FALSE(hostfs_stat(dir_ + "/" + n).exists) << n;
-    for (const char* n : kept) EXPECT_TRUE(hostfs_stat(dir_ + "/" + n).exists) << n;
+    for (const char* n : ours) EXPECT_FALSE(w16::host()->files().stat(dir_ + "/" + n).exists) << n;
+    for (const char* n : kept) EXPECT_TRUE(w16::host()->files().stat(dir_ + "/" + n).exists) << n;
 }
 
 TEST_F(ProfileTest, FileThatCannotBeLoadedIsNeverReplaced) {
     // A directory where the file should be.
-    ASSERT_TRUE(hostfs_make_dirs(ini_));
+    ASSERT_TRUE(w16::host()->files().make_dirs(ini_));
     EXPECT_EQ(get("A", "x", "dflt"), "dflt");
     EXPECT_FALSE(write("A", "x", "1"));
     EXPECT_TRUE(profile_flush_all());
-    EXPECT_TRUE(hostfs_stat(ini_).is_dir);
+    EXPECT_TRUE(w16::host()->files().stat(ini_).is_dir);
     ASSERT_EQ(::rmdir(ini_.c_str()), 0);
     // A file beyond any INI's size (sparse: costs no disk).
     profile_forget_all();
@@ -349,7 +350,7 @@ TEST_F(ProfileTest, FileThatCannotBeLoadedIsNeverReplaced) {
     EXPECT_EQ(get("A", "x", "dflt"), "dflt");
     EXPECT_FALSE(write("A", "x", "2"));
     EXPECT_TRUE(profile_flush_all());
-    EXPECT_EQ(hostfs_stat(ini_).size, kProfileMaxBytes + 1);
+    EXPECT_EQ(w16::host()->files().stat(ini_).size, kProfileMaxBytes + 1);
 }
 
 TEST_F(ProfileTest, PerUserCopyStartsFromTheOriginal) {
@@ -362,7 +363,7 @@ TEST_F(ProfileTest, PerUserCopyStartsFromTheOriginal) {
     ASSERT_TRUE(profile_flush_file(original));
     EXPECT_EQ(slurp(copy), "; shipped\r\n[A]\r\nx=2\r\nunknown=kept\r\n");
     EXPECT_EQ(slurp(original), "; shipped\r\n[A]\r\nx=1\r\nunknown=kept\r\n");
-    hostfs_remove(copy);
+    w16::host()->files().remove(copy);
 }
 
 // ---- Hostile files ------------------------------------------------------------

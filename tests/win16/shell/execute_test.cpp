@@ -1,7 +1,7 @@
 // execute_test.cpp — ShellExecute and FindExecutable: real starts of a
 // recorder script, the words and directory it receives, every failure code
 // from a real cause, documents and desktop entries through a test desktop's
-// associations, and the recording launcher seam.
+// associations, and the recording process door of the harness.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/posix/hostproc.h"
+#include "harness/harness.h"
+#include "harness/test_hooks.h"
 #include "shell_fixture.h"
 #include "win16/shell.h"
 #include "win16/user.h"
@@ -84,7 +85,7 @@ TEST_F(ShellExecuteTest, ParametersArriveAsLiteralWordsWithDosPathsConverted) {
 TEST_F(ShellExecuteTest, StartedProgramsAreNeverLeftAsZombies) {
     // Both ways of starting: reaped by our handler, and handed to init.
     for (bool doubleFork : {false, true}) {
-        hostproc_force_double_fork(doubleFork);
+        fake_children_full(doubleFork);
         for (int i = 0; i < 3; ++i) {
             ASSERT_GT(ShellExecute(0, "open", "D:\\BIN\\QVRECORD", "x", "D:\\WORK", SW_SHOWNORMAL), 32u);
             EXPECT_EQ(recorded(), (std::vector<std::string>{host("d/work"), "show=1", "x"}));
@@ -93,10 +94,10 @@ TEST_F(ShellExecuteTest, StartedProgramsAreNeverLeftAsZombies) {
     // The exec error comes back through the double fork too.
     make_program("d/work/broken", std::string("\x7f" "ELF", 4) + std::string(60, '\0'));
     EXPECT_EQ(ShellExecute(0, "open", "D:\\WORK\\BROKEN", nullptr, nullptr, SW_SHOWNORMAL), 11u);
-    hostproc_force_double_fork(false);
-    for (int i = 0; i < 1000 && hostproc_live_children() > 0; ++i)
+    fake_children_full(false);
+    for (int i = 0; i < 1000 && live_count(Live::kChildren) > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(hostproc_live_children(), 0);
+    EXPECT_EQ(live_count(Live::kChildren), 0);
     // Every child that ended has been reaped: none is left to wait for.
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
@@ -179,10 +180,10 @@ TEST_F(ShellExecuteTest, DesktopEntriesStartWhatTheyDescribe) {
     EXPECT_EQ(ShellExecute(0, "open", "D:\\WORK\\GONE.DESKTOP", nullptr, nullptr, SW_SHOWNORMAL), SE_ERR_FNF);
 }
 
-TEST_F(ShellExecuteTest, RecordingLauncherSeesEveryStartAndAnswersForIt) {
-    ShellRecorder recorder;
+TEST_F(ShellExecuteTest, RecordingHostSeesEveryStartAndAnswersForIt) {
+    Harness h;  // its host records starts instead of running them
+    ShellRecorder& recorder = h.starts();
     recorder.answers = {SE_ERR_OOM, 42};
-    shell_record_starts(&recorder);
     const std::vector<ShellStart>& starts = recorder.starts;
     EXPECT_EQ(ShellExecute(0, "open", "D:\\BIN\\QVRECORD", "a \"b c\"", "D:\\WORK", SW_HIDE), SE_ERR_OOM);
     ASSERT_EQ(starts.size(), 1u);

@@ -1,16 +1,15 @@
 // shell_fixture.h — the DOS view's temporary world (drive D:) plus a
 // desktop of its own: XDG data and config folders with a MIME database, a
 // default application and an icon theme made by each test, a PATH of the
-// test's folders, and the real launcher back in place afterwards.
+// test's folders, and the host's starts back to normal afterwards.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "host/posix/hostproc.h"
+#include "harness/test_hooks.h"
 #include "shell/icon_cache.h"
-#include "shell/launcher.h"
 #include "win16/kernel/dos_fixture.h"
 
 class ShellFixture : public DosFixture {
@@ -29,13 +28,11 @@ protected:
         unsetenv("QV_ICON_THEME");
         make_dir("d/bin");
         setenv("PATH", (host("d/bin") + ":/usr/bin:/bin").c_str(), 1);
-        w16::shell_set_launcher(nullptr);
         w16::icon_cache_clear();
     }
 
     void TearDown() override {
-        w16::shell_set_launcher(nullptr);
-        w16::hostproc_force_double_fork(false);
+        w16::fake_children_full(false);
         w16::icon_cache_clear();
         DosFixture::TearDown();
     }

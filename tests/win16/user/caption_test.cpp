@@ -2,7 +2,7 @@
 // the caption moves the window (Escape puts it back), the system menu's
 // Move works from the keyboard, the system-menu box opens the menu and the
 // minimise box minimises when released over it.
-#include "host/headless/harness_menus.h"
+#include "harness/harness_menus.h"
 #include "user_fixture.h"
 
 namespace qvtest {

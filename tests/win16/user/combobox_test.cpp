@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "ctl3d/ctl3d.h"
-#include "host/headless/harness_controls.h"
+#include "harness/harness_controls.h"
 #include "resources/resource.h"
 
 using namespace qvtest;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/cp932.h"
-#include "host/headless/harness.h"
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness.h"
+#include "harness/harness_dialogs.h"
 #include "user/dialog.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"

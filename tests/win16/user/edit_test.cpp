@@ -2,6 +2,7 @@
 // characters, selection, the clipboard, notifications and repainting.
 #include "controls_fixture.h"
 
+#include "kernel/cp932.h"
 #include "user/window.h"
 
 using namespace qvtest;
@@ -148,7 +149,7 @@ TEST_F(EditTest, ClipboardRoundTripKeepsDoubleByteText) {
     EXPECT_EQ("xy", text_of(e));
     std::string host_text;
     ASSERT_TRUE(h.host().clipboard_get_text(&host_text));
-    EXPECT_EQ(kA, host_text) << "the desktop's clipboard has the cut text";
+    EXPECT_EQ(w16::cp932_to_utf8(kA), host_text) << "the desktop's clipboard has the cut text";
     set_sel(e, 2, 2);
     SendMessage(e, WM_PASTE, 0, 0);
     EXPECT_EQ("xy" + kA, text_of(e));

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/headless/harness_controls.h"
+#include "harness/harness_controls.h"
 #include "resources/resource.h"
 
 using namespace qvtest;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "support/cp932.h"
-#include "host/headless/harness_menus.h"
+#include "harness/harness_menus.h"
 #include "kernel/cp932.h"
 #include "user/menu.h"
 #include "user/window.h"

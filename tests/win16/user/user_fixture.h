@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 

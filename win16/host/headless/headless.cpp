@@ -5,17 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gdi/surface.h"
-#include "kernel/clock.h"
 
 namespace w16 {
 
 namespace {
 
 HeadlessHost* g_current = nullptr;
-
-int64_t virtual_tick() { return g_current ? g_current->tick_ms() : 0; }
-int64_t virtual_wall() { return g_current ? g_current->wall_ms() : 0; }
 
 // A program that ignores being asked to end would hang a test: after this many
 // requests the host gives up on it.
@@ -51,7 +46,6 @@ Host* host_headless_create() { return new HeadlessHost(); }
 
 HeadlessHost::HeadlessHost() {
     g_current = this;
-    clock_set_source(virtual_wall, virtual_tick);
     env_size("QV_HEADLESS_SCREEN", &cx_, &cy_);
     if (const char* shot = std::getenv("QV_HEADLESS_SHOT")) shot_path_ = shot;
     fb_.assign((size_t)cx_ * cy_, kDesktopColour);
@@ -65,10 +59,7 @@ HeadlessHost::~HeadlessHost() {
         if (!png_write(shot_path_, pic.data(), cx_, cy_))
             std::fprintf(stderr, "headless host: cannot write %s\n", shot_path_.c_str());
     }
-    if (g_current == this) {
-        g_current = nullptr;
-        clock_set_source(nullptr, nullptr);
-    }
+    if (g_current == this) g_current = nullptr;
 }
 
 bool HeadlessHost::poll_event(HostEvent* ev) {

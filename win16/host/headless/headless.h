@@ -9,7 +9,10 @@
 // runs for QV_HEADLESS_RUN_MS virtual milliseconds (default 0: until it first
 // goes idle) and is asked to end, on a screen of QV_HEADLESS_SCREEN ("WxH",
 // else 640 x 480); the last picture that showed a window is written to the
-// PNG file QV_HEADLESS_SHOT (when set) as the host closes. Not implemented: a pointer shape, and
+// PNG file QV_HEADLESS_SHOT (when set) as the host closes. Texts and paths
+// are passed through as they come (UTF-8, host paths); files, processes,
+// memory and the session are the machine's (PosixHost), so a program started
+// from the headless host really starts. Not implemented: a pointer shape, and
 // any picture for a minimized window (it is simply not drawn).
 #pragma once
 
@@ -20,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/posix/posix_host.h"
 
 namespace w16 {
 
@@ -30,7 +33,7 @@ struct HeadlessFrame {
     std::vector<std::pair<HostSurfaceId, RECT>> shown;
 };
 
-class HeadlessHost : public Host {
+class HeadlessHost : public PosixHost {
 public:
     // What the idle hook tells the host after it ran.
     enum class Idle { kRan, kNothingLeft };

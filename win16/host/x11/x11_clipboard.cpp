@@ -5,8 +5,9 @@
 // TIMESTAMP; a paste reads UTF8_STRING, else STRING, from whoever owns it);
 // reading a selection with the INCR protocol for large data, waiting a bounded
 // time for the owner while other events queue up (the XDND drop reads its file
-// list the same way). Received text is untrusted: its size is capped and
-// characters without a CP932 form become '?'.
+// list the same way). Texts are UTF-8 both ways (STRING is Latin-1, turned
+// into UTF-8 here); received text is untrusted: its size is capped, and USER
+// makes what has no CP932 form '?'.
 // Serving a text larger than one piece uses INCR as well: the requestor gets
 // an INCR property, then one piece each time it deletes the last, then an
 // empty piece. Each transfer is driven by the requestor's PropertyNotify
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/cp932.h"
 
 namespace w16 {
 
@@ -166,8 +166,7 @@ bool X11Host::read_selection(Atom selection, Atom target, Time time, int timeout
 
 bool X11Host::clipboard_set_text(const std::string& text) {
     if (lost) return false;
-    clip_cp932 = text;
-    clip_utf8 = cp932_to_utf8(text);
+    clip_utf8 = text;
     XSetSelectionOwner(dpy, atoms[kAtomClipboard], helper, last_time);
     clip_owned = XGetSelectionOwner(dpy, atoms[kAtomClipboard]) == helper;
     return clip_owned;
@@ -175,7 +174,7 @@ bool X11Host::clipboard_set_text(const std::string& text) {
 
 bool X11Host::clipboard_get_text(std::string* text) {
     if (clip_owned) {
-        *text = clip_cp932;
+        *text = clip_utf8;
         return true;
     }
     if (lost || XGetSelectionOwner(dpy, atoms[kAtomClipboard]) == None) return false;
@@ -184,12 +183,12 @@ bool X11Host::clipboard_get_text(std::string* text) {
     if (read_selection(atoms[kAtomClipboard], atoms[kAtomUtf8String], last_time, 1000, &data,
                        &type) &&
         type == atoms[kAtomUtf8String]) {
-        *text = x11_utf8_to_cp932_lossy(data);
+        *text = data;
         return true;
     }
     if (read_selection(atoms[kAtomClipboard], XA_STRING, last_time, 1000, &data, &type) &&
         type == XA_STRING) {
-        *text = x11_utf8_to_cp932_lossy(latin1_to_utf8(data));
+        *text = latin1_to_utf8(data);
         return true;
     }
     return false;
@@ -332,7 +331,6 @@ void X11Host::on_selection_clear(XSelectionClearEvent* sc) {
     if (sc->selection != atoms[kAtomClipboard]) return;
     clip_owned = false;
     clip_utf8.clear();
-    clip_cp932.clear();
 }
 
 }  // namespace w16

@@ -5,13 +5,14 @@
 // text/uri-list (among the three types of XdndEnter or, for more, in the
 // source's XdndTypeList), as a copy, whatever action the source suggests or
 // when it suggests none; on the drop the list is read, its local file URIs
-// turned into DOS paths, and a kDropFiles reaches the layer with the drop
+// turned into host paths, and a kDropFiles reaches the layer with the drop
 // point (screen coordinates) and the files; the source is told the outcome
 // (in XdndFinished from version 5; before it that message carries none).
 // Every reply names the window the source addressed, as XdndProxy needs.
 // The list comes from another program: it is size-capped, every entry is
-// checked, and entries that are not local files (or have no DOS form) are
-// left out; a drop with no usable file is refused.
+// checked, and entries that are not local files are left out; a drop with
+// no local file is refused. Which of them have a DOS form is for the layer
+// to find out.
 // Does not implement: being a drag source, setting XdndProxy (our windows
 // take their drops themselves), other actions than copy, dropping text or
 // other data types.
@@ -22,7 +23,6 @@
 
 #include <cstring>
 
-#include "kernel/dosview.h"
 
 namespace w16 {
 
@@ -146,20 +146,17 @@ static bool offers_uri_list(X11Host* h, XClientMessageEvent* cm) {
 static void on_drop(X11Host* h, XClientMessageEvent* cm) {
     X11Drop& d = h->drop;
     X11Surface* s = h->find(d.surface);
-    std::vector<std::string> dos;
+    std::vector<std::string> files;
     if (s && s->accept_files && d.accepted) {
         Time t = (Time)cm->data.l[2];
         std::string list;
         Atom type = None;
         if (h->read_selection(h->atoms[kAtomXdndSelection], h->atoms[kAtomTextUriList], t, 2000,
                               &list, &type)) {
-            for (const std::string& path : x11_parse_uri_list(list)) {
-                std::string dp;
-                if (host_to_dos(path, &dp)) dos.push_back(std::move(dp));
-            }
+            files = x11_parse_uri_list(list);
         }
     }
-    bool ok = !dos.empty();
+    bool ok = !files.empty();
     // The outcome and the action performed came with version 5; before it
     // those fields are reserved and must stay zero.
     bool outcome = d.version >= 5;
@@ -171,7 +168,7 @@ static void on_drop(X11Host* h, XClientMessageEvent* cm) {
         ev.x = d.x;
         ev.y = d.y;
         ev.surface = d.surface;
-        ev.files = std::move(dos);
+        ev.files = std::move(files);
         h->push(std::move(ev));
     }
     d = X11Drop{};

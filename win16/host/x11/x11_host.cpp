@@ -1,6 +1,6 @@
 // x11_host.cpp — the X11 host: the connection, the event loop and its dispatch table.
 //
-// Implements: connecting to $DISPLAY, the clocks, waiting for X events, a
+// Implements: connecting to $DISPLAY, waiting for X events, a
 // signal (SIGINT, SIGTERM, SIGHUP) or a deadline without polling; X events
 // turned into host events through a table indexed by the X event type; X
 // errors that never end the program; a lost server turned into one
@@ -117,12 +117,6 @@ void remove_signals() {
     close(g_sig_pipe[1]);
     g_sig_pipe[0] = g_sig_pipe[1] = -1;
     g_sig_seen = 0;
-}
-
-int64_t clock_ms(clockid_t c) {
-    timespec ts;
-    clock_gettime(c, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 HostEvent terminate_event() {
@@ -335,8 +329,6 @@ X11Host::~X11Host() {
     remove_signals();
 }
 
-int64_t X11Host::tick_ms() { return clock_ms(CLOCK_MONOTONIC); }
-int64_t X11Host::wall_ms() { return clock_ms(CLOCK_REALTIME); }
 
 X11Surface* X11Host::find(HostSurfaceId id) {
     for (auto& s : surfaces)

@@ -8,6 +8,7 @@
 // x11_surface.cpp (windows and the window manager), x11_present.cpp (pixels),
 // x11_keyboard.cpp (keys and the input method), x11_dnd.cpp (XDND drops),
 // x11_clipboard.cpp (the CLIPBOARD selection) and x11_screen.cpp (RandR).
+// The clocks, files, processes, memory and the session come from PosixHost.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/posix/posix_host.h"
 
 namespace w16 {
 
@@ -103,7 +104,7 @@ struct X11Drop {
     bool converting = false; // XdndDrop received; waiting for the data
 };
 
-class X11Host final : public Host {
+class X11Host final : public PosixHost {
 public:
     X11Host() = default;
     ~X11Host() override;
@@ -111,8 +112,6 @@ public:
     // when there is no display.
     bool init(const char* display_name);
 
-    int64_t tick_ms() override;
-    int64_t wall_ms() override;
     bool poll_event(HostEvent* ev) override;
     bool wait_event(int64_t deadline_ms, HostEvent* ev) override;
     void screen_size(int* cx, int* cy) override;
@@ -197,7 +196,6 @@ public:
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;
     std::string clip_utf8;
-    std::string clip_cp932;
     // Serving with INCR: the transfers running, one per requestor window and
     // property, and how long a requestor may leave a piece unread (tests
     // shorten it).
@@ -280,8 +278,6 @@ public:
 
 // The modifier bits (kModShift ...) of an X state mask.
 unsigned x11_modifiers(unsigned state);
-// UTF-8 to CP932 keeping every character that has a CP932 form; others become '?'.
-std::string x11_utf8_to_cp932_lossy(const std::string& utf8);
 // The host paths of the local files in a text/uri-list (RFC 2483): file URIs
 // of this machine, percent-decoded; comments, other schemes, other hosts and
 // malformed entries are left out. At most kDropMaxFiles are kept.

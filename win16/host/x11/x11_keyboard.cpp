@@ -2,7 +2,7 @@
 //
 // Implements: keysyms mapped to Windows virtual-key codes (the unshifted
 // keysym of the key, as Windows reports the key and not the character);
-// key presses carrying the characters they type, in CP932; the X input
+// key presses carrying the characters they type, in UTF-8; the X input
 // method (XIM: ibus, fcitx, ...) opened on the first activation, in the
 // "root window" style (the input method shows its own conversion window), its
 // committed text arriving as kChars; auto-repeat as repeated presses without
@@ -18,7 +18,6 @@
 #include <clocale>
 #include <cstring>
 
-#include "kernel/cp932.h"
 
 namespace w16 {
 
@@ -94,35 +93,6 @@ WORD x11_keysym_to_vk(KeySym sym) {
     for (const KeyMap& k : kKeyMap)
         if (k.sym == sym) return k.vk;
     return 0;
-}
-
-std::string x11_utf8_to_cp932_lossy(const std::string& utf8) {
-    std::string out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = (unsigned char)utf8[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= utf8.size();
-        for (int k = 1; ok && k < len; k++) {
-            unsigned char t = (unsigned char)utf8[i + k];
-            ok = (t & 0xC0) == 0x80;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (!ok) {
-            i++;  // a broken sequence: skip its first byte and resynchronise
-            continue;
-        }
-        i += len;
-        uint8_t b[2];
-        int n = unicode_to_cp932(cp, b);
-        if (n <= 0) {
-            out += '?';
-        } else {
-            out.append((const char*)b, (size_t)n);
-        }
-    }
-    return out;
 }
 
 void X11Host::open_im() {
@@ -211,7 +181,7 @@ void X11Host::on_key(XKeyEvent* ke, bool down) {
     }
     // Windows types no character for Delete.
     if (utf8 == "\x7f") utf8.clear();
-    ev.text = x11_utf8_to_cp932_lossy(utf8);
+    ev.text = std::move(utf8);
     if (!ev.vk) ev.vk = x11_keysym_to_vk(sym);
     if (!ke->keycode || !ev.vk) {
         // Text the input method committed, not tied to a key.

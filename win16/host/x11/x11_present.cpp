@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gdi/surface.h"
+#include "host/surface.h"
 
 namespace w16 {
 

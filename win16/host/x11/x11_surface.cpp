@@ -29,7 +29,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kernel/cp932.h"
 
 namespace w16 {
 
@@ -92,7 +91,7 @@ std::string program_name() {
 
 void set_identity(X11Host* h, X11Surface* s) {
     static const std::string instance = program_name();
-    std::string cls = cp932_to_utf8(s->info.class_name);
+    std::string cls = s->info.class_name;
     if (cls.empty()) cls = "Quorvel";
     XClassHint ch;
     ch.res_name = (char*)instance.c_str();
@@ -136,7 +135,7 @@ void grab_for(X11Host* h, X11Surface* s, bool keyboard) {
 }  // namespace
 
 void X11Host::set_titles(X11Surface* s) {
-    std::string utf8 = cp932_to_utf8(s->info.title);
+    const std::string& utf8 = s->info.title;
     XChangeProperty(dpy, s->win, atoms[kAtomNetWmName], atoms[kAtomUtf8String], 8, PropModeReplace,
                     (const unsigned char*)utf8.data(), (int)utf8.size());
     XChangeProperty(dpy, s->win, atoms[kAtomNetWmIconName], atoms[kAtomUtf8String], 8,

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 
 namespace w16 {
 

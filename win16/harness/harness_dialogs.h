@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "user/dialog.h"
 
 namespace w16 {

@@ -1,15 +1,14 @@
 // harness.cpp — the script runner and the inspection calls of harness.h.
-#include "host/headless/harness.h"
-#include "user/session.h"
-#include "shell/launcher.h"
+#include "harness/harness.h"
 
 #include <cstring>
 
-#include "gdi/gdi_test_hooks.h"
-#include "kernel/memory_test_hooks.h"
+#include "kernel/cp932.h"
+#include "kernel/dosview.h"
 #include "kernel/profile.h"
+#include "shell/drop.h"
 #include "user/queue.h"
-#include "user/test_hooks.h"
+#include "user/session.h"
 #include "user/window.h"
 
 namespace w16 {
@@ -30,10 +29,11 @@ HostEvent pointer_event(HostEventType type, int x, int y, int button) {
 Harness::Harness() {
     host_install(&host_);
     user_start();
+    drop_install();
     host_.set_idle_hook([this](int64_t deadline) { return on_idle(deadline); });
     // Nothing a test does starts a host program or ends the user's session:
-    // starts are recorded, session ends asked for are recorded and answered.
-    shell_record_starts(&starts_);
+    // starts are recorded (the host's process door), session ends asked for
+    // are recorded and answered.
     session_set_hook([this](DWORD code) {
         session_requests_.push_back(code);
         return !refuse_session_;
@@ -42,12 +42,9 @@ Harness::Harness() {
 
 Harness::~Harness() {
     user_stop();
-    shell_record_starts(nullptr);
     session_set_hook(nullptr);
-    user_fail_window_nth(0);
-    user_resources_override(-1, -1);
-    global_fail_nth(0);
-    gdi_fail_nth(0);
+    faults_clear();
+    fake_resources(-1, -1);
     host_install(nullptr);
 }
 
@@ -185,7 +182,7 @@ Harness& Harness::key(WORD vk, const std::string& text, unsigned modifiers) {
     HostEvent down;
     down.type = HostEventType::kKeyDown;
     down.vk = vk;
-    down.text = text;
+    down.text = cp932_to_utf8(text);
     down.modifiers = modifiers;
     HostEvent up = down;
     up.type = HostEventType::kKeyUp;
@@ -197,13 +194,13 @@ Harness& Harness::key(WORD vk, const std::string& text, unsigned modifiers) {
 Harness& Harness::chars(const std::string& cp932) {
     HostEvent ev;
     ev.type = HostEventType::kChars;
-    ev.text = cp932;
+    ev.text = cp932_to_utf8(cp932);
     return event("chars", ev);
 }
 
-Harness& Harness::drop(int x, int y, std::vector<std::string> dos_paths) {
+Harness& Harness::drop(int x, int y, std::vector<std::string> host_paths) {
     HostEvent ev = pointer_event(HostEventType::kDropFiles, x, y, 0);
-    ev.files = std::move(dos_paths);
+    ev.files = std::move(host_paths);
     return event("drop", ev);
 }
 
@@ -270,10 +267,25 @@ Harness& Harness::set_time(int64_t wall_ms) {
 
 // ---- Faults and fakes ----------------------------------------------------------------
 
-void Harness::fail_window(int nth) { user_fail_window_nth(nth); }
-void Harness::fail_global(int nth) { global_fail_nth(nth); }
-void Harness::fail_gdi(int nth) { gdi_fail_nth(nth); }
-void Harness::resources(int user_percent, int gdi_percent) { user_resources_override(user_percent, gdi_percent); }
+void Harness::fail_window(int nth) { fail_nth(Fault::kWindow, nth); }
+void Harness::fail_global(int nth) { fail_nth(Fault::kGlobal, nth); }
+void Harness::fail_gdi(int nth) { fail_nth(Fault::kGdiObject, nth); }
+void Harness::resources(int user_percent, int gdi_percent) { fake_resources(user_percent, gdi_percent); }
+
+UINT ShellRecorder::start(const HostStart& start) {
+    ShellStart s;
+    static_cast<HostStart&>(s) = start;
+    if (!host_to_dos(start.file, &s.dos_file)) s.dos_file.clear();
+    starts.push_back(std::move(s));
+    if (answers.empty()) return kStarted;
+    UINT code = answers.front();
+    answers.pop_front();
+    return code;
+}
+
+std::string ShellRecorder::find_in_path(const std::string& name) {
+    return posix_processes().find_in_path(name);
+}
 
 // ---- Inspection -------------------------------------------------------------------------
 

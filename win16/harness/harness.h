@@ -1,5 +1,8 @@
 // harness.h — runs a program's WinMain on the headless host from a test.
 //
+// The harness is a library above the layer's modules (it may look inside
+// them); tests and benchmarks link it, the program never does.
+//
 // A test writes its user story as a script of steps, then runs the program:
 //
 //     Harness h;
@@ -28,11 +31,36 @@
 #include <string>
 #include <vector>
 
+#include "harness/test_hooks.h"
 #include "host/headless/headless.h"
-#include "shell/launcher.h"
 #include "win16/user.h"
 
 namespace w16 {
+
+// A program start as the harness records it: what ShellExecute handed the
+// host, and the DOS path of the file asked for ("" when it has none).
+struct ShellStart : HostStart {
+    std::string dos_file;  // CP932
+};
+
+// The host's process door while a harness runs: it keeps every start and
+// answers each with the next scripted code (kStarted when none is left), so
+// nothing runs. PATH is searched on the machine as always.
+class ShellRecorder final : public HostProcesses {
+public:
+    std::vector<ShellStart> starts;
+    std::deque<UINT> answers;
+
+    UINT start(const HostStart& start) override;
+    std::string find_in_path(const std::string& name) override;
+};
+
+// The headless host with the recorder as its process door.
+class HarnessHost final : public HeadlessHost {
+public:
+    HostProcesses& processes() override { return recorder; }
+    ShellRecorder recorder;
+};
 
 struct WindowInfo {
     HWND hwnd = 0;
@@ -92,7 +120,7 @@ public:
     Harness& double_click(int x, int y, int button = 1);
     Harness& key(WORD vk, const std::string& text = "", unsigned modifiers = 0);
     Harness& chars(const std::string& cp932);
-    Harness& drop(int x, int y, std::vector<std::string> dos_paths);
+    Harness& drop(int x, int y, std::vector<std::string> host_paths);  // from a file manager
     Harness& activate_other();                             // another program takes the focus
     Harness& close(const char* class_name);                // the desktop's close button
     // The desktop minimises, restores or moves the window itself (a taskbar,
@@ -135,7 +163,7 @@ public:
     // Makes the desktop refuse to end the session (another program says no).
     void refuse_session(bool refuse) { refuse_session_ = refuse; }
     // The programs the program started (nothing runs); answers can be scripted.
-    ShellRecorder& starts() { return starts_; }
+    ShellRecorder& starts() { return host_.recorder; }
     // Records a failure (steps use it; tests may too).
     void fail(const std::string& why) { failures_.push_back(why); }
 
@@ -151,13 +179,12 @@ private:
     Harness& event(const std::string& name, HostEvent ev);
     Harness& desktop(const std::string& name, HWND hwnd, std::function<void(HeadlessHost&, HostSurfaceId)> act);
 
-    HeadlessHost host_;
+    HarnessHost host_;
     std::deque<Pending> steps_;
     std::vector<std::string> failures_;
     std::vector<DWORD> session_ends_;
     std::vector<DWORD> session_requests_;
     bool refuse_session_ = false;
-    ShellRecorder starts_;
     bool running_ = false;
 };
 

@@ -1,5 +1,9 @@
-// hostmem.cpp — the host's available memory from /proc/meminfo (see hostmem.h).
-#include "host/posix/hostmem.h"
+// posix_memory.cpp — the host's memory on Linux (PosixMemory, see posix_host.h).
+//
+// Implements the available-memory figure from /proc/meminfo and sysinfo, and
+// reserved address ranges committed page by page with mmap and mprotect;
+// does not implement anything of other programs' memory.
+#include "host/posix/posix_host.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,7 +13,6 @@
 
 #include <string>
 
-#include "host/posix/hostfs.h"
 
 namespace w16 {
 
@@ -38,7 +41,7 @@ static int64_t meminfo_field(std::string_view text, std::string_view key) {
     return -1;
 }
 
-int64_t hostmem_parse_meminfo(std::string_view meminfo) {
+int64_t posix_parse_meminfo(std::string_view meminfo) {
     int64_t avail = meminfo_field(meminfo, "MemAvailable");
     if (avail >= 0) return avail;
     int64_t free_b = meminfo_field(meminfo, "MemFree");
@@ -48,7 +51,12 @@ int64_t hostmem_parse_meminfo(std::string_view meminfo) {
     return free_b + (buffers > 0 ? buffers : 0) + (cached > 0 ? cached : 0);
 }
 
-int64_t hostmem_available() {
+PosixMemory& posix_memory() {
+    static PosixMemory memory;
+    return memory;
+}
+
+int64_t PosixMemory::available() {
     // The figure is MemAvailable, but the kernel computes all of
     // /proc/meminfo for each reading (tens of microseconds) and a clock asks
     // on every tick. What moves quickly is the free memory, which sysinfo()
@@ -68,7 +76,7 @@ int64_t hostmem_available() {
         ssize_t n = fd >= 0 ? ::pread(fd, buf, sizeof buf, 0) : -1;
         if (n <= 0) return free_now;
         std::string_view text(buf, (size_t)n);
-        int64_t avail = hostmem_parse_meminfo(text);
+        int64_t avail = posix_parse_meminfo(text);
         int64_t memfree = meminfo_field(text, "MemFree");
         if (avail < 0) return free_now;
         if (!have_free || memfree < 0) return avail;
@@ -79,7 +87,7 @@ int64_t hostmem_available() {
     return free_now + reclaimable;
 }
 
-size_t hostmem_page_round(size_t bytes) {
+size_t PosixMemory::page_round(size_t bytes) {
     static const size_t page = (size_t)::sysconf(_SC_PAGESIZE);
     return (bytes + page - 1) / page * page;
 }
@@ -87,14 +95,14 @@ size_t hostmem_page_round(size_t bytes) {
 // The reservation is private and inaccessible, so the host charges nothing
 // for it; mprotect charges the pages as they are committed, which is where a
 // host out of memory says so.
-void* hostmem_reserve(size_t bytes) {
-    void* p = ::mmap(nullptr, hostmem_page_round(bytes), PROT_NONE,
+void* PosixMemory::reserve(size_t bytes) {
+    void* p = ::mmap(nullptr, page_round(bytes), PROT_NONE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
 }
 
-bool hostmem_commit(void* base, size_t old_bytes, size_t new_bytes) {
-    size_t old_end = hostmem_page_round(old_bytes), new_end = hostmem_page_round(new_bytes);
+bool PosixMemory::commit(void* base, size_t old_bytes, size_t new_bytes) {
+    size_t old_end = page_round(old_bytes), new_end = page_round(new_bytes);
     char* b = static_cast<char*>(base);
     if (new_end > old_end)
         return ::mprotect(b + old_end, new_end - old_end, PROT_READ | PROT_WRITE) == 0;
@@ -106,8 +114,8 @@ bool hostmem_commit(void* base, size_t old_bytes, size_t new_bytes) {
     return true;
 }
 
-void hostmem_release(void* base, size_t bytes) {
-    if (base != nullptr) ::munmap(base, hostmem_page_round(bytes));
+void PosixMemory::release(void* base, size_t bytes) {
+    if (base != nullptr) ::munmap(base, page_round(bytes));
 }
 
 }  // namespace w16

@@ -1,6 +1,8 @@
-// hostproc.cpp — POSIX process start for the layer (see hostproc.h).
+// posix_processes.cpp — starting host programs on POSIX (PosixProcesses,
+// see posix_host.h).
 //
-// Implements a detached start and does not implement waiting for,
+// Implements a detached start, the PATH search and the Windows codes of a
+// failed start; does not implement waiting for,
 // signalling or talking to the started program. The fast way is
 // posix_spawn (no copy of our address space; exec errors come back as its
 // result) with a new session, default signals, /dev/null as input and every
@@ -11,7 +13,7 @@
 // setsid + fork: the grandchild belongs to init from the start, and its
 // exec error comes back through a close-on-exec pipe. After fork only
 // async-signal-safe calls are made.
-#include "host/posix/hostproc.h"
+#include "host/posix/posix_host.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/posix/hostfs.h"
 
 extern char** environ;
 
@@ -141,7 +142,7 @@ std::atomic<pid_t>* free_slot() {
 }
 
 // The posix_spawn start; -1 when it cannot be used, else 0 or an errno.
-int spawn_reaped(const HostSpawn& spawn, char* const* argv, char* const* envp) {
+int spawn_reaped(const HostStart& spawn, char* const* argv, char* const* envp) {
     sigset_t chld, old;
     sigemptyset(&chld);
     sigaddset(&chld, SIGCHLD);
@@ -166,7 +167,7 @@ int spawn_reaped(const HostSpawn& spawn, char* const* argv, char* const* envp) {
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (!spawn.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spawn.directory.c_str());
     pid_t pid = 0;
-    int err = ::posix_spawn(&pid, spawn.file.c_str(), &actions, &attr, argv, envp);
+    int err = ::posix_spawn(&pid, spawn.program.c_str(), &actions, &attr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err == 0 && slot) slot->store(pid);
@@ -175,23 +176,57 @@ int spawn_reaped(const HostSpawn& spawn, char* const* argv, char* const* envp) {
     return err;
 }
 
-int spawn_double_fork(const HostSpawn& spawn, char* const* argv, char* const* envp);
+int spawn_double_fork(const HostStart& spawn, char* const* argv, char* const* envp);
 
 }  // namespace
 
-int hostproc_spawn(const HostSpawn& spawn) {
-    if (spawn.file.empty() || spawn.argv.empty()) return EINVAL;
+// 0 once the exec has succeeded; otherwise the errno of the step that failed
+// (pipe, fork, chdir into the directory, execve). An empty program or argv
+// gives EINVAL without starting anything.
+static int spawn_detached(const HostStart& spawn) {
+    if (spawn.program.empty() || spawn.argv.empty()) return EINVAL;
     std::vector<std::string> args = spawn.argv;
-    std::vector<std::string> env = child_environment(spawn.env_set);
+    std::vector<std::string> env = child_environment(spawn.environment);
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
     int err = g_force_double_fork ? -1 : spawn_reaped(spawn, argv.data(), envp.data());
     return err >= 0 ? err : spawn_double_fork(spawn, argv.data(), envp.data());
 }
 
-void hostproc_force_double_fork(bool force) { g_force_double_fork = force; }
+// The Windows code of a start that ended with errno `err` (ENOENT 2,
+// ENOTDIR 3, EACCES 5, ENOMEM / E2BIG / EAGAIN 8, ENOEXEC 11, ...).
+static UINT code_of_errno(int err) {
+    switch (err) {
+        case 0: return kStarted;
+        case ENOENT: return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return 3;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ETXTBSY: return 5;
+        case ENOMEM:
+        case E2BIG:
+        case EAGAIN:
+        case EMFILE:
+        case ENFILE: return 8;
+        case ENOEXEC:
+        case ELIBBAD: return 11;
+        default: return 0;
+    }
+}
 
-int hostproc_live_children() {
+PosixProcesses& posix_processes() {
+    static PosixProcesses processes;
+    return processes;
+}
+
+UINT PosixProcesses::start(const HostStart& start) { return code_of_errno(spawn_detached(start)); }
+
+void PosixProcesses::force_double_fork(bool force) { g_force_double_fork = force; }
+
+int PosixProcesses::live_children() {
     int n = 0;
     for (std::atomic<pid_t>& slot : g_children) n += slot.load() != 0;
     return n;
@@ -199,7 +234,7 @@ int hostproc_live_children() {
 
 namespace {
 
-int spawn_double_fork(const HostSpawn& spawn, char* const* argv, char* const* envp) {
+int spawn_double_fork(const HostStart& spawn, char* const* argv, char* const* envp) {
     const int maxFd = max_descriptor();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
@@ -215,7 +250,7 @@ int spawn_double_fork(const HostSpawn& spawn, char* const* argv, char* const* en
         pid_t grandchild = ::fork();
         if (grandchild < 0) report_and_exit(fds[1], errno);
         if (grandchild > 0) ::_exit(0);
-        exec_child(spawn.file.c_str(), argv, envp, spawn.directory.c_str(), nullFd, fds[1], maxFd);
+        exec_child(spawn.program.c_str(), argv, envp, spawn.directory.c_str(), nullFd, fds[1], maxFd);
     }
     int forkErr = pid < 0 ? errno : 0;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -238,7 +273,7 @@ int spawn_double_fork(const HostSpawn& spawn, char* const* argv, char* const* en
 
 }  // namespace
 
-std::string hostproc_find_in_path(const std::string& name) {
+std::string PosixProcesses::find_in_path(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return "";
     const char* env = std::getenv("PATH");
     std::string list = env ? env : "/usr/local/bin:/usr/bin:/bin";
@@ -246,9 +281,9 @@ std::string hostproc_find_in_path(const std::string& name) {
     for (;;) {
         size_t j = list.find(':', i);
         std::string dir = list.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        if (dir.empty()) dir = hostfs_getcwd();
+        if (dir.empty()) dir = posix_files().getcwd();
         std::string candidate = dir == "/" ? "/" + name : dir + "/" + name;
-        if (hostfs_stat(candidate).is_exec) return candidate;
+        if (posix_files().stat(candidate).is_exec) return candidate;
         if (j == std::string::npos) return "";
         i = j + 1;
     }

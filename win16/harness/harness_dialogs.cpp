@@ -1,5 +1,5 @@
 // harness_dialogs.cpp — the dialog and message box steps of harness_dialogs.h.
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 
 #include "user/window.h"
 #include "win16/kernel.h"
@@ -103,7 +103,7 @@ Harness& set_control_enabled(Harness& h, const char* dialog, int id, bool enable
     });
 }
 
-void fail_dialog(int nth) { dialog_fail_nth(nth); }
+void fail_dialog(int nth) { fail_nth(Fault::kDialog, nth); }
 
 Harness& focus_control(Harness& h, const char* dialog, int id) {
     std::string name = dialog;

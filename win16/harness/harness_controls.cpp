@@ -1,9 +1,9 @@
 // harness_controls.cpp — the list, combo and edit steps of harness_controls.h.
-#include "host/headless/harness_controls.h"
+#include "harness/harness_controls.h"
 
 #include <cstring>
 
-#include "host/headless/harness_dialogs.h"
+#include "harness/harness_dialogs.h"
 #include "user/controls.h"
 #include "win16/kernel.h"
 

@@ -2,7 +2,7 @@
 // command line is split.
 #include <gtest/gtest.h>
 
-#include "shell/cmdline.h"
+#include "kernel/cmdline.h"
 
 using w16::split_command_line;
 

@@ -1,5 +1,5 @@
 // harness_menus.cpp — the menu steps of harness_menus.h, over the tracker's view.
-#include "host/headless/harness_menus.h"
+#include "harness/harness_menus.h"
 
 #include <functional>
 

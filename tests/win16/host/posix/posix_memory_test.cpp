@@ -1,9 +1,9 @@
-// hostmem_test.cpp — reading the host's available memory from meminfo text.
+// posix_memory_test.cpp — reading the host's available memory from meminfo text.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/posix/hostmem.h"
+#include "host/posix/posix_host.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ TEST(HostMem, ParsesMeminfo) {
         {"garbage\n\n\n", -1},
         {"MemAvailable: 99999999999999999999999 kB\n", -1},  // no overflow
     };
-    for (const Case& c : cases) EXPECT_EQ(w16::hostmem_parse_meminfo(c.text), c.bytes) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(w16::posix_parse_meminfo(c.text), c.bytes) << c.text;
 }
 
-TEST(HostMem, ReadsThisHost) { EXPECT_GT(w16::hostmem_available(), 0); }
+TEST(HostMem, ReadsThisHost) { EXPECT_GT(w16::posix_memory().available(), 0); }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // cmdline.cpp — splitting a Windows command line into words (see cmdline.h).
-#include "shell/cmdline.h"
+#include "kernel/cmdline.h"
 
 #include "kernel/cp932.h"
 

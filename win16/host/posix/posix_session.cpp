@@ -1,5 +1,7 @@
-// hostsession.cpp — session commands and the program's restart, through POSIX spawn and exec.
-#include "host/posix/hostsession.h"
+// posix_session.cpp — session commands and the program's restart, through
+// POSIX spawn and exec (PosixSession, see posix_host.h); does not implement
+// logging out or rebooting by itself: only a configured command does.
+#include "host/posix/posix_host.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,7 +20,7 @@ static std::vector<char*> c_argv(const std::vector<std::string>& argv) {
     return v;
 }
 
-int hostsession_run_wait(const std::vector<std::string>& argv) {
+int PosixSession::run_wait(const std::vector<std::string>& argv) {
     if (argv.empty()) return -1;
     std::vector<char*> v = c_argv(argv);
     pid_t pid;
@@ -30,10 +32,15 @@ int hostsession_run_wait(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void hostsession_restart_self(const std::vector<std::string>& argv) {
+void PosixSession::restart_self(const std::vector<std::string>& argv) {
     if (argv.empty()) return;
     std::vector<char*> v = c_argv(argv);
     execv("/proc/self/exe", v.data());
+}
+
+PosixSession& posix_session() {
+    static PosixSession session;
+    return session;
 }
 
 }  // namespace w16

@@ -1,5 +1,10 @@
-// hostfs.cpp — POSIX implementation of the layer's file seam (see hostfs.h).
-#include "host/posix/hostfs.h"
+// posix_files.cpp — the host's files on POSIX (PosixFiles, see posix_host.h).
+//
+// Implements every file call of the host interface with open/read/write,
+// stat, rename and readdir, and the write fault of test builds; does not
+// implement locking, watching files or anything beyond the calling user's
+// permissions.
+#include "host/posix/posix_host.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,21 +18,22 @@
 
 namespace w16 {
 
-static int g_fail_after = 0;  // test hook: countdown to a failing write
-
-// True when the pending test fault fires for this write operation.
-static bool write_fault() {
-    if (g_fail_after <= 0) return false;
-    return --g_fail_after == 0;
+PosixFiles& posix_files() {
+    static PosixFiles files;
+    return files;
 }
 
-void hostfs_fail_after(int nth_write) { g_fail_after = nth_write; }
+// True when the pending test fault fires for this write operation.
+bool PosixFiles::write_fault() {
+    if (fail_after_ <= 0) return false;
+    return --fail_after_ == 0;
+}
 
-static uint64_t g_changes = 0;  // name-changing operations so far
+void PosixFiles::fail_nth(int nth_write) { fail_after_ = nth_write; }
 
-uint64_t hostfs_change_count() { return g_changes; }
+uint64_t PosixFiles::change_count() { return changes_; }
 
-HostStat hostfs_stat(const std::string& path) {
+HostStat PosixFiles::stat(const std::string& path) {
     HostStat hs;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return hs;
@@ -50,19 +56,19 @@ static std::set<std::string>& readonly_marks() {
     return marks;
 }
 
-void hostfs_mark_readonly_dir(const std::string& path, bool readonly) {
-    ++g_changes;
+void PosixFiles::mark_readonly_dir(const std::string& path, bool readonly) {
+    ++changes_;
     if (path.empty()) readonly_marks().clear();
     else if (readonly) readonly_marks().insert(path);
     else readonly_marks().erase(path);
 }
 
-bool hostfs_is_writable_dir(const std::string& path) {
+bool PosixFiles::is_writable_dir(const std::string& path) {
     if (!readonly_marks().empty() && readonly_marks().count(path)) return false;
-    return hostfs_stat(path).is_dir && ::access(path.c_str(), W_OK | X_OK) == 0;
+    return stat(path).is_dir && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-bool hostfs_read_file(const std::string& path, std::string* data) {
+bool PosixFiles::read_file(const std::string& path, std::string* data) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     data->clear();
@@ -97,8 +103,8 @@ static std::string parent_dir(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool hostfs_write_atomic(const std::string& path, const std::string& data) {
-    ++g_changes;
+bool PosixFiles::write_atomic(const std::string& path, const std::string& data) {
+    ++changes_;
     if (write_fault()) return false;
     std::string dir = parent_dir(path);
     size_t slash = path.rfind('/');
@@ -127,7 +133,7 @@ bool hostfs_write_atomic(const std::string& path, const std::string& data) {
     return ok;
 }
 
-bool hostfs_list_dir(const std::string& path, std::vector<std::string>* names) {
+bool PosixFiles::list_dir(const std::string& path, std::vector<std::string>* names) {
     DIR* d = ::opendir(path.c_str());
     if (!d) return false;
     names->clear();
@@ -139,54 +145,54 @@ bool hostfs_list_dir(const std::string& path, std::vector<std::string>* names) {
     return true;
 }
 
-bool hostfs_make_dirs(const std::string& path) {
+bool PosixFiles::make_dirs(const std::string& path) {
     if (path.empty()) return false;
-    if (hostfs_stat(path).is_dir) return true;
+    if (stat(path).is_dir) return true;
     std::string parent = parent_dir(path);
-    if (parent != path && !hostfs_make_dirs(parent)) return false;
-    ++g_changes;
+    if (parent != path && !make_dirs(parent)) return false;
+    ++changes_;
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool hostfs_remove(const std::string& path) {
-    ++g_changes;
+bool PosixFiles::remove(const std::string& path) {
+    ++changes_;
     if (write_fault()) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
-int hostfs_open(const std::string& path, bool write, bool create_truncate) {
-    if (create_truncate) ++g_changes;
+int PosixFiles::open(const std::string& path, bool write, bool create_truncate) {
+    if (create_truncate) ++changes_;
     if (write && write_fault()) return -1;
     int flags = O_CLOEXEC | (write ? O_RDWR : O_RDONLY);
     if (create_truncate) flags |= O_CREAT | O_TRUNC;
     return ::open(path.c_str(), flags, 0644);
 }
 
-long hostfs_read(int fd, void* buffer, unsigned long count) {
+long PosixFiles::read(int fd, void* buffer, unsigned long count) {
     ssize_t n;
     do n = ::read(fd, buffer, count); while (n < 0 && errno == EINTR);
     return (long)n;
 }
 
-long hostfs_write(int fd, const void* buffer, unsigned long count) {
+long PosixFiles::write(int fd, const void* buffer, unsigned long count) {
     if (write_fault()) return -1;
     return write_all(fd, (const char*)buffer, count) ? (long)count : -1;
 }
 
-long long hostfs_seek(int fd, long long offset, int origin) {
+long long PosixFiles::seek(int fd, long long offset, int origin) {
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < 0 || origin > 2) return -1;
     return (long long)::lseek(fd, (off_t)offset, whence[origin]);
 }
 
-int hostfs_close(int fd) { return ::close(fd); }
+int PosixFiles::close(int fd) { return ::close(fd); }
 
-bool hostfs_truncate(int fd, long long length) {
+bool PosixFiles::truncate(int fd, long long length) {
     if (write_fault()) return false;
     return length >= 0 && ::ftruncate(fd, (off_t)length) == 0;
 }
 
-std::string hostfs_getcwd() {
+std::string PosixFiles::getcwd() {
     std::string real;
     std::vector<char> buf(4096);
     for (;;) {
@@ -204,7 +210,7 @@ std::string hostfs_getcwd() {
     return real.empty() ? std::string("/") : real;
 }
 
-bool hostfs_self_exe(std::string* path) {
+bool PosixFiles::self_exe(std::string* path) {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
     if (n <= 0 || (size_t)n >= sizeof buf) return false;
@@ -212,16 +218,16 @@ bool hostfs_self_exe(std::string* path) {
     return true;
 }
 
-std::string hostfs_home() {
+std::string PosixFiles::home() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : "/";
 }
 
-std::string hostfs_user_data_dir() {
+std::string PosixFiles::user_data_dir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string dir = (xdg && *xdg == '/') ? std::string(xdg) : hostfs_home() + "/.local/share";
+    std::string dir = (xdg && *xdg == '/') ? std::string(xdg) : home() + "/.local/share";
     dir += "/quorvel";
-    hostfs_make_dirs(dir);
+    make_dirs(dir);
     return dir;
 }
 

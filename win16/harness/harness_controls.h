@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/harness.h"
+#include "harness/harness.h"
 #include "win16/user.h"
 
 namespace w16 {

@@ -1,8 +1,7 @@
-// memory_test_hooks.h — fault injection and inspection of global memory, for tests.
+// memory.h — global memory's switches for the test harness (harness/test_hooks.h).
 //
-// Not part of the program's API: tests (and the headless host's scripts)
-// use these to make allocations fail, to see what is allocated and to fix
-// the figure GetFreeSpace reports.
+// Not part of the program's API: the harness uses these to make allocations
+// fail, to see what is allocated and to fix the figure GetFreeSpace reports.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,44 @@
+// test_hooks.cpp — the switches of test_hooks.h, passed to the module or the
+// host part that owns each.
+#include "harness/test_hooks.h"
+
+#include "gdi/gdi_objects.h"
+#include "host/posix/posix_host.h"
+#include "kernel/memory.h"
+#include "user/dialog.h"
+#include "user/window.h"
+
+namespace w16 {
+
+void fail_nth(Fault what, int nth) {
+    switch (what) {
+    case Fault::kGlobal: global_fail_nth(nth); break;
+    case Fault::kGdiObject: gdi_fail_nth(nth); break;
+    case Fault::kFont: gdi_font_fail_nth(nth); break;
+    case Fault::kWindow: user_fail_window_nth(nth); break;
+    case Fault::kDialog: dialog_fail_nth(nth); break;
+    case Fault::kFile: posix_files().fail_nth(nth); break;
+    }
+}
+
+void faults_clear() {
+    for (Fault f : {Fault::kGlobal, Fault::kGdiObject, Fault::kFont, Fault::kWindow, Fault::kDialog, Fault::kFile})
+        fail_nth(f, 0);
+}
+
+int live_count(Live what) {
+    switch (what) {
+    case Live::kGlobalHandles: return global_handles_in_use();
+    case Live::kGdiObjects: return gdi_live_objects();
+    case Live::kIcons: return gdi_live_icons();
+    case Live::kChildren: return posix_processes().live_children();
+    }
+    return 0;
+}
+
+void fake_free_space(int64_t bytes) { freespace_override(bytes); }
+void fake_resources(int user_percent, int gdi_percent) { user_resources_override(user_percent, gdi_percent); }
+void fake_readonly_dir(const std::string& hostPath, bool readonly) { posix_files().mark_readonly_dir(hostPath, readonly); }
+void fake_children_full(bool full) { posix_processes().force_double_fork(full); }
+
+}  // namespace w16

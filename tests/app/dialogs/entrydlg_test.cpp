@@ -27,6 +27,7 @@
 #include "launcher/pages.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "win16/commdlg.h"
 #include "win16/shell/icon_builders.h"
 
 using w16::Harness;
@@ -376,6 +377,47 @@ TEST_F(EntryDialog, LeavingTheProgramFieldDerivesItsDirectoryAndIconFile) {
     });
     w16::click_control(h, kDlg, IDCANCEL);
     run(h);
+}
+
+TEST_F(EntryDialog, BrowseFillsTheProgramOrIconFieldJustLeft) {
+    const char kOpen[] = "COMMDLG_OPEN";
+    std::string tool = file("tool.exe", "#!/bin/sh\n", true);
+    struct Case {
+        const char* name;
+        int idField;    // the field the user was in before Browse
+        UINT idsTitle;  // the file dialog's title; 0: none opens
+    } cases[] = {
+        {"program", IDC_APLI_FILE, IDS_BROWSE_PROGRAM_TITLE},
+        {"icon file", IDC_APLI_ICONFILE, IDS_BROWSE_ICON_TITLE},
+        {"parameters", IDC_APLI_PARAMS, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w16::profile_forget_all();
+        Harness h;
+        h.wait_for_window("QUORVL").wait(100);
+        open_entry(h, make_entry("T", "Z:\\BIN\\TRUE"), FALSE);
+        w16::focus_control(h, kDlg, c.idField);
+        w16::click_control(h, kDlg, IDC_APLI_BROWSE);
+        if (c.idsTitle) {
+            w16::wait_for_dialog(h, kOpen);
+            h.check([&](Harness&) {
+                char szCaption[80];
+                GetWindowText(w16::find_dialog(kOpen), szCaption, sizeof szCaption);
+                EXPECT_STREQ(AppText(c.idsTitle), szCaption);
+            });
+            w16::set_control_text(h, kOpen, edt1, tool);
+            w16::click_control(h, kOpen, IDOK);
+        }
+        h.wait(50).check([&](Harness&) {
+            EXPECT_EQ(0, w16::find_dialog(kOpen));
+            if (!c.idsTitle) return;
+            EXPECT_EQ(tool, text(c.idField));
+            EXPECT_TRUE(w16::control(kDlg, c.idField).focused) << "back in the field";
+        });
+        w16::click_control(h, kDlg, IDCANCEL);
+        run(h);
+    }
 }
 
 TEST_F(EntryDialog, ARightClickEditsTheButtonOnTheBarAndInTheIniFile) {

@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/table.h"
 #include "base/texts.h"
+#include "win16/shell.h"
 
 // The INI file, the dialogs and the painting agree on this layout field by field.
 static_assert(offsetof(LaunchEntry, rc) == 48);
@@ -60,6 +61,11 @@ void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
     HICON old = pe->hicon;
     pe->hicon = hicon;
     if (old && old != hicon && !IsBuiltInIcon(old) && !IsAutoPageEntry(pe)) DestroyIcon(old);
+}
+
+HICON ExtractEntryIcon(const LaunchEntry* pe, HICON hiconBuiltIn) {
+    HICON h = ExtractIcon(hInst, pe->IcnFil, (UINT)(WORD)pe->IcnIdx);
+    return (WORD)h <= 1 ? hiconBuiltIn : h;
 }
 
 void FreeEntryIcons(void) {

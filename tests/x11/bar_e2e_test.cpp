@@ -77,6 +77,15 @@ protected:
         return ss.str();
     }
 
+    // The desktop's close button on the bar; the INI file once it ended.
+    std::string close_bar(x11test::Probe& probe, Window w) {
+        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
+                           CurrentTime);
+        XFlush(probe.dpy());
+        EXPECT_EQ(wait_end(10000), 0);
+        return read_ini();
+    }
+
     // Types keys into whatever has the focus, as a user would (xdotool).
     void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
 
@@ -117,10 +126,7 @@ TEST_F(BarOnX11, ComesUpOnTheTopEdgeWithItsToolItemsAndSavesWhenClosed) {
     ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0 && probe.pixel(0, 0) == 0xFFFFFF; }, 5000));
     for (const Pixel& p : pixels) EXPECT_EQ(probe.pixel(p.x, p.y), p.rgb) << p.what;
 
-    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
-    XFlush(probe.dpy());
-    EXPECT_EQ(wait_end(10000), 0);
-    std::string ini = read_ini();
+    std::string ini = close_bar(probe, w);
     EXPECT_NE(ini.find("[ToolBar]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Display=1234*5*678**A**B*D*E\r\n"), std::string::npos) << ini;
 }
@@ -164,10 +170,7 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") == 0; }, 5000));
     EXPECT_TRUE(x11test::eventually([&] { return buttons_drawn() > 0; }, 5000)) << "the new button is on the bar";
 
-    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
-    XFlush(probe.dpy());
-    EXPECT_EQ(wait_end(10000), 0);
-    std::string ini = read_ini();
+    std::string ini = close_bar(probe, w);
     EXPECT_NE(ini.find("Applications=2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Title1=\"Tool\"\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("AppFil1=" + dos + "\r\n"), std::string::npos) << ini;

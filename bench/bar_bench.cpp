@@ -4,8 +4,7 @@
 
 #include "app/dock.h"
 #include "base/barids.h"
-#include "bench_bar.h"
-#include "toolbar/toolitems.h"
+#include "bench/bench_bar.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
-// bench_bar.h — the running bar for the benchmarks that need it.
+// bench_bar.h — the bar window for benchmarks: on a 1920 x 1080 headless
+// screen, with an INI file of its own in a temporary folder (the body given
+// after the version line), torn down without saving.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +10,9 @@
 #include <string>
 
 #include "app/barres.h"
+#include "base/fatal.h"
+#include "base/geometry.h"
+#include "base/objects.h"
 #include "app/mainwnd.h"
 #include "base/paths.h"
 #include "base/texts.h"
@@ -15,18 +20,15 @@
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
-#include "settings/displayorder.h"
+#include "toolbar/toolitems.h"
 
-// The bar window on a 1920 x 1080 headless screen, with an INI file of its
-// own in a temporary folder (a current Version line and the given lines);
-// torn down without saving.
 class BenchBar {
 public:
-    explicit BenchBar(const std::string& ini_body = "") {
+    explicit BenchBar(const std::string& ini = "") {
         char tmpl[] = "/tmp/qvbench.XXXXXX";
         root_ = mkdtemp(tmpl);
         setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini_body;
+        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini;
         w16::dos_view_reset();
         w16::module_set_program((root_ + "/QUORVEL.EXE").c_str());
         h_.host().set_screen(1920, 1080);
@@ -51,6 +53,7 @@ public:
         std::filesystem::remove_all(root_);
     }
     HWND hwnd() const { return hwnd_; }
+    const std::string& root() const { return root_; }
 
 private:
     w16::Harness h_;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench_bar.h"
+#include "bench/bench_bar.h"
 #include "dialogs/launchdlg.h"
 #include "launcher/launchlist.h"
 #include "resources/resource.h"

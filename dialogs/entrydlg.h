@@ -14,7 +14,10 @@ extern BOOL fNewEntry;
 // EntryDlgProc: the dialog procedure, run with DialogBox by its openers after
 // they copied the entry into WorkingEntry and set or cleared fNewEntry. Ends
 // with IDOK (WorkingEntry holds the edited entry), IDCANCEL or
-// IDC_ENTRY_DELETED.
+// IDC_ENTRY_DELETED. After IDOK, WorkingEntry.hicon is the entry's new icon
+// (extracted for it, or the built-in one); the icon it had before is left
+// alone, for the opener to release with SetEntryIcon when it puts the entry
+// back (or to keep, when it does not).
 BOOL CALLBACK EntryDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // EditEntryFromBar: the bar's way in (a right click on an application

@@ -218,6 +218,7 @@ TEST_F(LauncherListDialog, CancelAfterAMoveBringsBackTheListAsItOpened) {
         EXPECT_EQ((std::vector<std::string>{"b", "a", kSep, "P2", "c"}), titles());
         expect_rows(1);
         EXPECT_FALSE(w16::control(kDlg, IDC_LL_UP).enabled) << "entry 1 does not pass the header";
+        EXPECT_TRUE(w16::control(kDlg, IDC_LL_LIST).focused) << "the disabled button gave the focus away";
         EXPECT_EQ("\"a\"", ini_value("Title1")) << "the checkpoint is the list as it opened";
         EXPECT_EQ("\"b\"", ini_value("Title3"));
     });
@@ -365,6 +366,41 @@ TEST_F(LauncherListDialog, AFullListRefusesInsertions) {
     for (const MessageBoxFacts& f : seen) {
         EXPECT_EQ(AppText(IDS_LIST_FULL), f.text);
         EXPECT_EQ(AppText(IDS_APPNAME), f.caption);
+    }
+}
+
+// A new page goes behind the selected row once the entry dialog is
+// confirmed; Cancel there changes nothing.
+TEST_F(LauncherListDialog, ANewPageGoesBehindTheSelectionOnlyWhenConfirmed) {
+    struct Case {
+        int answer;
+        std::vector<std::string> after;
+        int selected;
+    } cases[] = {
+        {IDOK, {"a", kSep, "b", kPage, "P2", "c"}, 4},
+        {IDCANCEL, {"a", kSep, "b", "P2", "c"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        w16::profile_forget_all();
+        write_ini(list_ini(kMixed));
+        Harness h;
+        open_dialog(h);
+        pick(h, 3);
+        press(h, IDC_LL_NEWPAGE);
+        w16::wait_for_dialog(h, "IDD_APLI");
+        h.check([](Harness&) {
+            EXPECT_EQ(kPage, w16::control("IDD_APLI", IDC_APLI_TITLE).text);
+            EXPECT_FALSE(w16::control("IDD_APLI", IDC_APLI_DELETE).enabled) << "a new entry";
+        });
+        w16::click_control(h, "IDD_APLI", c.answer);
+        h.wait(50).check([&](Harness&) {
+            EXPECT_EQ(0, w16::find_dialog("IDD_APLI"));
+            EXPECT_EQ(c.after, titles());
+            expect_rows(c.selected);
+        });
+        press(h, IDOK);
+        finish(h);
     }
 }
 

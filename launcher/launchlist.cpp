@@ -100,7 +100,7 @@ BOOL RemoveEntry(int index) {
 const EntryTemplate tmplPageOneHeader = {IDS_PAGE1_TITLE, szPageMarker, 5, 5, &hiconPage, FALSE};
 const EntryTemplate tmplDefaultPage = {0, szPageMarker, 5, 5, &hiconPage, FALSE};
 static const EntryTemplate tmplSeparator = {0, szSeparatorMarker, 1, 4, &hiconSeparator, TRUE};
-static const EntryTemplate tmplPage = {0, szPageMarker, 1, 5, &hiconPage, TRUE};
+const EntryTemplate tmplPage = {0, szPageMarker, 1, 5, &hiconPage, TRUE};
 static const EntryTemplate tmplAutoPage = {0, szAutoPageMarker, 1, 5, &hiconPage, TRUE};
 
 void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt) {

@@ -103,6 +103,7 @@ struct EntryTemplate {
 };
 extern const EntryTemplate tmplPageOneHeader;  // entry 0 of every list
 extern const EntryTemplate tmplDefaultPage;    // the one page of a list the file lacks
+extern const EntryTemplate tmplPage;           // a page break the user inserts
 
 // MakeEntry: *pe becomes the template's entry, showing its built-in icon.
 void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt);

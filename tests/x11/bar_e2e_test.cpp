@@ -1,9 +1,11 @@
 // bar_e2e_test.cpp — the real program on a virtual X server: the bar comes up
 // on the top edge with its tool items in place, and a close from the desktop
-// ends it with its INI file written.
+// ends it with its INI file written; a new application button made in the
+// launcher-list dialog from the keyboard shows on the bar and is saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +77,18 @@ protected:
         return ss.str();
     }
 
+    // The desktop's close button on the bar; the INI file once it ended.
+    std::string close_bar(x11test::Probe& probe, Window w) {
+        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
+                           CurrentTime);
+        XFlush(probe.dpy());
+        EXPECT_EQ(wait_end(10000), 0);
+        return read_ini();
+    }
+
+    // Types keys into whatever has the focus, as a user would (xdotool).
+    void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
+
     x11test::XServer server_;
     qvtest::TempDir tmp_;
     std::string root_;
@@ -113,12 +127,54 @@ TEST_F(BarOnX11, ComesUpOnTheTopEdgeWithItsToolItemsAndSavesWhenClosed) {
     ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0 && probe.pixel(0, 0) == 0xFFFFFF; }, 5000));
     for (const Pixel& p : pixels) EXPECT_EQ(probe.pixel(p.x, p.y), p.rgb) << p.what;
 
-    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
-    XFlush(probe.dpy());
-    EXPECT_EQ(wait_end(10000), 0);
-    std::string ini = read_ini();
+    std::string ini = close_bar(probe, w);
     EXPECT_NE(ini.find("[ToolBar]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Display=1234*5*678**A**B*D*E\r\n"), std::string::npos) << ini;
+}
+
+// The launcher item opens the launcher-list dialog; its new-entry button
+// (Alt+N) opens the entry dialog, where a title and a program path are typed
+// and Return confirms both dialogs: the bar shows the new button at once, and
+// the INI file holds it after the end.
+TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    std::string program = root_ + "/tool.exe";
+    std::ofstream(program, std::ios::binary) << "#!/bin/sh\n";
+    chmod(program.c_str(), 0755);
+    std::string dos = "Z:" + program;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 5000));
+    // The application area (between the restart items and the page switch)
+    // is bare: the list has no buttons yet.
+    auto buttons_drawn = [&] {
+        int n = 0;
+        for (int x = 175; x < 450; x++) n += probe.pixel(x, 12) != 0xC0C0C0;
+        return n;
+    };
+    ASSERT_EQ(0, buttons_drawn());
+
+    keys("mousemove 56 12 click 1");  // the third tool item: the launcher list
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") != 0; }, 5000));
+    keys("key alt+n");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("アプリケーション情報の設定", "") != 0; }, 5000));
+    keys("type Tool");
+    keys("key Tab");
+    keys("type '" + dos + "'");
+    keys("key Return");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("アプリケーション情報の設定", "") == 0; }, 5000));
+    keys("key Return");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") == 0; }, 5000));
+    EXPECT_TRUE(x11test::eventually([&] { return buttons_drawn() > 0; }, 5000)) << "the new button is on the bar";
+
+    std::string ini = close_bar(probe, w);
+    EXPECT_NE(ini.find("Applications=2\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Title1=\"Tool\"\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("AppFil1=" + dos + "\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ if [ "$(id -u)" -eq 0 ]; then
     others=$(apt-get install -s "$deb" 2>/dev/null | awk '/^Inst / && $2 != "quorvel" { print $2 }')
     [ -z "$others" ] || fail "installing would also bring in: $others (run scripts/deps.sh first)"
     installed_by_us=1
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null 2>&1 ||
-        fail "apt-get install $deb"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+        >"$scratch/apt.log" 2>&1 || fail "apt-get install $deb: $(cat "$scratch/apt.log")"
     prefix=/usr
     say "installed with apt-get"
 else

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # scripts/package_test.sh [RELEASE_BUILD_DIR] — the Debian package, end to end.
 #
-# Packs a built release tree (default build/release) with cpack, puts
-# it on the machine, starts the installed bar on a private virtual X server
-# with a scratch home, answers its first-start message, closes it the way a
-# desktop does (Alt+F4), and checks that its INI file was written to the
-# per-user store and nothing at all into the installation folder.
+# Packs a built release tree (default build/release) with cpack, puts it on
+# the machine, checks its files (the theme icons against the program's own
+# icon), starts the installed bar on a private virtual X server with a scratch
+# home, answers its first-start message, closes it the way a desktop does
+# (Alt+F4), and checks that its INI file was written to the per-user store and
+# nothing at all into the installation folder.
 #
-# As root the package is installed with apt-get and purged again afterwards;
-# when the package is installed already, or apt-get would have to install
-# anything else with it, the test leaves the machine alone and says why.
-# Without root the package is unpacked into a scratch folder (made read-only,
-# as an installed tree is for a user). Nothing outside the scratch folder and
-# the build tree is left changed; no input is needed.
+# As root the package is installed with apt-get and purged again afterwards.
+# When quorvel is installed already, the test leaves it alone and says so;
+# when apt-get would have to bring in other packages with it, the test fails
+# and names them (scripts/deps.sh installs them). Without root the package is
+# unpacked into a scratch folder instead, made read-only as an installed tree
+# is for a user. The machine is left as it was (cpack only writes its
+# install_manifest.txt into the build tree); no input is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${QV_BUILD_ROOT:-$root/build}/release}" && pwd)
@@ -77,6 +79,19 @@ done
 for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
     [[ $(file -b "$png" 2>/dev/null) == "PNG image data, $size x $size,"* ]] || fail "no $size x $size icon: $png"
+done
+# The theme's pictures are the program's own icon: those at whole multiples of
+# its 32 x 32 shrink back to it exactly, in colour and in transparency.
+pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+icon=$root/resources/icons/idi00_quorvl.xpm
+convert "$icon" -alpha extract "$scratch/icon-alpha.png"
+for size in 32 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
+    convert "$png" -sample 32x32 "$scratch/back.png"
+    convert "$scratch/back.png" -alpha extract "$scratch/back-alpha.png"
+    [ "$(pixels_differ "$icon" "$scratch/back.png")" = 0 ] &&
+        [ "$(pixels_differ "$scratch/icon-alpha.png" "$scratch/back-alpha.png")" = 0 ] ||
+        fail "the $size x $size icon is not the program's icon"
 done
 before=$(ls -A "$progdir")
 

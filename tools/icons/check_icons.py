@@ -50,14 +50,14 @@ VGA_PALETTE = {
     0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 }
 BUTTON_FACE = 0xC0C0C0
+NONE = None  # a transparent pixel
+
+MAX_DIMENSION = 4096  # refuses absurd headers before allocating anything
 
 # The program's icon, and the sizes the desktop's icon theme (hicolor) is given.
 PROGRAM_ICON = "idi00_quorvl"
 THEME_NAME = "quorvel"
 THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-NONE = None  # a transparent pixel
-
-MAX_DIMENSION = 4096  # refuses absurd headers before allocating anything
 
 
 class XpmError(Exception):

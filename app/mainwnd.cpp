@@ -13,6 +13,7 @@
 #include "base/paths.h"
 #include "base/texts.h"
 #include "dialogs/param.h"
+#include "dialogs/setupdlg.h"
 #include "launch/launch.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
@@ -37,6 +38,8 @@ static BOOL CmdMinimize(HWND hwnd, CommandSource) {
     return 1;
 }
 
+static BOOL CmdSetup(HWND hwnd, CommandSource) { return EditSettings(hwnd, hdcImage); }
+
 // Log-off is not offered on this platform: only a message, whose caption
 // tells who asked (the tool popup menu, or the system menu and the tool item).
 static BOOL CmdLogOff(HWND hwnd, CommandSource source) {
@@ -57,6 +60,7 @@ struct Command {
 };
 static const Command aCommands[] = {
     {IDM_MINIMIZE, CmdMinimize, nullptr, 0, 1},
+    {IDM_SETUP, CmdSetup, nullptr, 1, 1},
     {IDM_EXITWINDOWS, nullptr, ExitWindowsCommand, 1, 0},
     {IDM_RESTARTWINDOWS, nullptr, RestartWindowsCommand, 1, 0},
     {IDM_REBOOT, nullptr, RestartSystemCommand, 1, 0},

@@ -69,6 +69,14 @@ protected:
         return -1;
     }
 
+    // The desktop's close for the bar window; the program's exit status.
+    int close_and_wait(x11test::Probe& probe, Window w) {
+        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
+                           CurrentTime);
+        XFlush(probe.dpy());
+        return wait_end(10000);
+    }
+
     std::string read_ini() const {
         std::ifstream f(root_ + "/QUORVEL.INI", std::ios::binary);
         std::stringstream ss;
@@ -113,9 +121,7 @@ TEST_F(BarOnX11, ComesUpOnTheTopEdgeWithItsToolItemsAndSavesWhenClosed) {
     ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0 && probe.pixel(0, 0) == 0xFFFFFF; }, 5000));
     for (const Pixel& p : pixels) EXPECT_EQ(probe.pixel(p.x, p.y), p.rgb) << p.what;
 
-    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
-    XFlush(probe.dpy());
-    EXPECT_EQ(wait_end(10000), 0);
+    EXPECT_EQ(close_and_wait(probe, w), 0);
     std::string ini = read_ini();
     EXPECT_NE(ini.find("[ToolBar]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Display=1234*5*678**A**B*D*E\r\n"), std::string::npos) << ini;
@@ -156,9 +162,7 @@ TEST_F(BarOnX11, TheSettingsDialogMovesTheBarAtOnce) {
     }, 5000)) << x << "," << y << " " << cx << "x" << cy;
     EXPECT_TRUE(x11test::eventually([&] { return probe.find(caption, "") == 0; }, 2000)) << "the dialog closed";
 
-    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
-    XFlush(probe.dpy());
-    EXPECT_EQ(wait_end(10000), 0);
+    EXPECT_EQ(close_and_wait(probe, w), 0);
     std::string ini = read_ini();
     EXPECT_NE(ini.find("DspPosition=0\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("ButtonSize=26\r\n"), std::string::npos) << ini;

@@ -113,9 +113,10 @@ static void UpdateGeometry(void) {
 
 // The settings dialog, for a layout that left no room: 0 when the bar is
 // gone afterwards (a fatal stop, or the end of the session while it was
-// open), so that the layout stops there.
+// open) or has nothing to lay out, so that the layout stops there.
 static BOOL MakeRoom(HWND hwnd) {
-    if (fFatalStopped) return 0;  // a fatal stop is no question of room
+    // A fatal stop, or no tool items to lay out, is no question of room.
+    if (fFatalStopped || !ToolItems) return 0;
     if (!EditSettings(hwnd, hdcImage)) FatalStop(hwnd);
     return !fFatalStopped && IsWindow(hwnd) && ToolItems;
 }

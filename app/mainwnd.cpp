@@ -12,6 +12,7 @@
 #include "base/objects.h"
 #include "base/paths.h"
 #include "base/texts.h"
+#include "dialogs/launchdlg.h"
 #include "dialogs/param.h"
 #include "dialogs/setupdlg.h"
 #include "launch/launch.h"
@@ -19,6 +20,7 @@
 #include "launcher/pages.h"
 #include "pointer/pointer.h"
 #include "settings/settings.h"
+#include "toolbar/draw.h"
 #include "toolbar/hittest.h"
 #include "toolbar/info.h"
 #include "toolbar/menuitem.h"
@@ -48,6 +50,9 @@ static BOOL CmdLogOff(HWND hwnd, CommandSource source) {
     return 1;
 }
 
+// The launcher-list dialog; the bar cannot go on after a 0.
+static BOOL CmdLauncher(HWND hwnd, CommandSource) { return OpenLauncherListDialog(hwnd, hdcImage) != 0; }
+
 // The commands of the menus and the tool items (toolbar/toolitems.h names
 // each item's command). A command runs its action, or else one of the
 // exit and restart commands, which ask first unless NotDspMsg is set.
@@ -61,6 +66,7 @@ struct Command {
 static const Command aCommands[] = {
     {IDM_MINIMIZE, CmdMinimize, nullptr, 0, 1},
     {IDM_SETUP, CmdSetup, nullptr, 1, 1},
+    {IDM_LAUNCHER, CmdLauncher, nullptr, 1, 1},
     {IDM_EXITWINDOWS, nullptr, ExitWindowsCommand, 1, 0},
     {IDM_RESTARTWINDOWS, nullptr, RestartWindowsCommand, 1, 0},
     {IDM_REBOOT, nullptr, RestartSystemCommand, 1, 0},
@@ -227,20 +233,9 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         MeasurePageMenuItem((MEASUREITEMSTRUCT*)LPTR(lParam));
         return 0;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* lpdis = (const DRAWITEMSTRUCT*)LPTR(lParam);
-        if (lpdis->itemID == (UINT)-1) {
-            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        } else if (lpdis->itemAction == ODA_DRAWENTIRE) {
-            DrawPageMenuItem(lpdis);
-            if (lpdis->itemState & ODS_FOCUS) DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        } else if (lpdis->itemAction == ODA_SELECT) {
-            DrawPageMenuItem(lpdis);
-        } else if (lpdis->itemAction == ODA_FOCUS) {
-            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        }
+    case WM_DRAWITEM:
+        DrawOwnerItem((const DRAWITEMSTRUCT*)LPTR(lParam), DrawPageMenuItem);
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (hdcImage && !OnPointerMove(hwnd, hdcImage, MAKEPOINT(lParam))) FatalStop(hwnd);
         return 0;

@@ -2,9 +2,10 @@
 // the default display order, and one tick of its timer with the clock.
 #include <benchmark/benchmark.h>
 
-#include "app/barres.h"
 #include "app/dock.h"
-#include "benchbar.h"
+#include "base/barids.h"
+#include "bench_bar.h"
+#include "toolbar/toolitems.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/objects.h"
-#include "benchbar.h"
+#include "bench_bar.h"
 #include "dialogs/setupdlg.h"
 #include "host/headless/harness_dialogs.h"
 #include "resources/resource.h"
@@ -55,7 +55,7 @@ std::string FortyEntries() {
 
 // Opening, painting and Cancel (which lays the bar out again, as Cancel does).
 void BM_SettingsDialogOpenPaintCancel(benchmark::State& state) {
-    BenchBar bar(640, 480);
+    BenchBar bar("", 640, 480);
     HWND hwndAnswer = AnsweringWindow();
     for (auto _ : state) {
         PostMessage(hwndAnswer, WM_BENCH_CANCEL, 0, 0);
@@ -68,7 +68,7 @@ BENCHMARK(BM_SettingsDialogOpenPaintCancel)->Unit(benchmark::kMillisecond);
 // From the OK click to the repainted bar: settings stored, the history
 // resized, the relayout for the new ButtonSize, the whole bar repainted.
 void BM_SettingsOkNewButtonSize(benchmark::State& state) {
-    BenchBar bar(1920, 1080, FortyEntries());
+    BenchBar bar(FortyEntries());
     HWND hwndAnswer = AnsweringWindow();
     pState = &state;
     for (auto _ : state) {

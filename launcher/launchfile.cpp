@@ -57,8 +57,7 @@ static HICON EntryIcon(const LaunchEntry* pe) {
     BOOL fPage = IsPageEntry(pe);
     HICON hiconBuiltIn = fPage ? hiconPage : hiconAppDefault;
     if (fPage && !pe->IcnFil[0]) return hiconBuiltIn;
-    HICON h = ExtractIcon(hInst, pe->IcnFil, (UINT)(WORD)pe->IcnIdx);
-    return (WORD)h <= 1 ? hiconBuiltIn : h;
+    return ExtractEntryIcon(pe, hiconBuiltIn);
 }
 
 // The keys of one entry, "<key><index>", in the order they are written.

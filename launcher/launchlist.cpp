@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/table.h"
 #include "base/texts.h"
+#include "win16/shell.h"
 
 // The INI file, the dialogs and the painting agree on this layout field by field.
 static_assert(offsetof(LaunchEntry, rc) == 48);
@@ -62,6 +63,11 @@ void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
     if (old && old != hicon && !IsBuiltInIcon(old) && !IsAutoPageEntry(pe)) DestroyIcon(old);
 }
 
+HICON ExtractEntryIcon(const LaunchEntry* pe, HICON hiconBuiltIn) {
+    HICON h = ExtractIcon(hInst, pe->IcnFil, (UINT)(WORD)pe->IcnIdx);
+    return (WORD)h <= 1 ? hiconBuiltIn : h;
+}
+
 void FreeEntryIcons(void) {
     for (int i = 0; LaunchList && i <= Applications; i++) SetEntryIcon(&LaunchList[i], 0);
 }
@@ -94,7 +100,7 @@ BOOL RemoveEntry(int index) {
 const EntryTemplate tmplPageOneHeader = {IDS_PAGE1_TITLE, szPageMarker, 5, 5, &hiconPage, FALSE};
 const EntryTemplate tmplDefaultPage = {0, szPageMarker, 5, 5, &hiconPage, FALSE};
 static const EntryTemplate tmplSeparator = {0, szSeparatorMarker, 1, 4, &hiconSeparator, TRUE};
-static const EntryTemplate tmplPage = {0, szPageMarker, 1, 5, &hiconPage, TRUE};
+const EntryTemplate tmplPage = {0, szPageMarker, 1, 5, &hiconPage, TRUE};
 static const EntryTemplate tmplAutoPage = {0, szAutoPageMarker, 1, 5, &hiconPage, TRUE};
 
 void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt) {

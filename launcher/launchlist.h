@@ -70,6 +70,11 @@ BOOL ResizeLaunchList(int n);
 void SetEntryIcon(LaunchEntry* pe, HICON hicon);
 void FreeEntryIcons(void);
 
+// ExtractEntryIcon: icon number IcnIdx of the entry's IcnFil as a new icon
+// (the caller's to release), or hiconBuiltIn when the file gives none (0)
+// or holds no icons (1).
+HICON ExtractEntryIcon(const LaunchEntry* pe, HICON hiconBuiltIn);
+
 // FreeLaunchList: the block goes; LaunchList is null and Applications 0.
 // Nothing happens when there is no block. Icons are not released.
 void FreeLaunchList(void);
@@ -98,6 +103,7 @@ struct EntryTemplate {
 };
 extern const EntryTemplate tmplPageOneHeader;  // entry 0 of every list
 extern const EntryTemplate tmplDefaultPage;    // the one page of a list the file lacks
+extern const EntryTemplate tmplPage;           // a page break the user inserts
 
 // MakeEntry: *pe becomes the template's entry, showing its built-in icon.
 void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt);

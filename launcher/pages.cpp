@@ -39,15 +39,8 @@ void FreePages(void) {
     nPages = 0;
 }
 
-// An icon of an entry's file, or the built-in one when the file gives none
-// (0) or holds no icons (1).
-static HICON FileIcon(const LaunchEntry* pe, HICON hiconBuiltIn) {
-    HICON h = ExtractIcon(hInst, pe->IcnFil, (UINT)(WORD)pe->IcnIdx);
-    return (WORD)h <= 1 ? hiconBuiltIn : h;
-}
-
 static void SetPageIcon(LaunchEntry* pe) {
-    SetEntryIcon(pe, pe->IcnFil[0] ? FileIcon(pe, hiconPage) : hiconPage);
+    SetEntryIcon(pe, pe->IcnFil[0] ? ExtractEntryIcon(pe, hiconPage) : hiconPage);
 }
 
 // A button cell at pos along the bar, 2 to S + 7 across it.
@@ -103,7 +96,7 @@ static void PlaceEntry(LaunchEntry* pe, int* pos) {
         SetEntryIcon(pe, hiconSeparator);
         *pos += Bar.nSeparatorGap;
     } else {
-        SetEntryIcon(pe, FileIcon(pe, hiconAppDefault));
+        SetEntryIcon(pe, ExtractEntryIcon(pe, hiconAppDefault));
         PlaceButton(pe, *pos);
         *pos += Bar.nStep;
     }

@@ -7,6 +7,7 @@
 #include "base/fatal.h"
 #include "base/objects.h"
 #include "dialogs/about.h"
+#include "dialogs/entrydlg.h"
 #include "dialogs/param.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
@@ -225,13 +226,15 @@ BOOL OnPointerRelease(HWND hwnd, HDC hdc, UINT msg, POINT pt) {
         pArea->wState &= ~BS_PRESSED;
         pe->wState &= ~BS_PRESSED;
         if (!PaintAppButton(hwnd, hdc, nEntry, pe, TRUE)) return 0;
+        BOOL fOk = 1;
         if (nButton == 1) {
             WorkingEntry = *pe;
             LaunchWithPrompt(hwnd, &WorkingEntry);
+        } else {
+            fOk = EditEntryFromBar(hwnd, hdc, nPressed);  // the right button edits the entry
         }
-        // The right button opens the entry's own dialog once that exists.
         fWarningSuppressed = 0;
-        return 1;
+        return fOk;
     }
     ToolItem* pItem = &ToolItems[nHeld];
     WORD wHolding = pItem->wHoldButton;

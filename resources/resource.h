@@ -255,6 +255,7 @@
 #define IDS_PARAMS_IGNORED 337
 #define IDS_NOT_PROGRAM 338
 #define IDS_ASK_DELETE 339
+#define IDS_LIST_FULL 340
 
 // The toolbar detail dialog.
 #define IDS_TOOLBAR_FULL 352

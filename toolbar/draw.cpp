@@ -110,3 +110,47 @@ BOOL DrawIconListItem(HWND hwnd, const DRAWITEMSTRUCT* lpdis) {
     if (hbrHighlight) DeleteObject(hbrHighlight);
     return 1;
 }
+
+int IconRowHeight(void) { return cyChar > 20 ? cyChar : 20; }
+
+BOOL DrawIconRow(HDC hdc, const RECT* lprcRow, HICON hicon, LPCSTR lpszText, HBRUSH hbrBack,
+                 COLORREF crText, COLORREF crBack) {
+    const RECT& rc = *lprcRow;
+    if (!hbrBack) hbrBack = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    FillRect(hdc, &rc, hbrBack);
+    // The icon on the row's own background, shrunk to 16 x 16.
+    HDC hdcMem = CreateCompatibleDC(hdc);
+    HBITMAP hbm = hdcMem ? CreateCompatibleBitmap(hdc, cxIcon, cyIcon) : 0;
+    if (hbm) {
+        HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
+        RECT rcIcon = {0, 0, cxIcon, cyIcon};
+        FillRect(hdcMem, &rcIcon, hbrBack);
+        if (hicon) DrawIcon(hdcMem, 0, 0, hicon);
+        SetStretchBltMode(hdc, COLORONCOLOR);
+        StretchBlt(hdc, rc.left, rc.top + 2, 16, 16, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
+        SelectObject(hdcMem, hbmOld);
+        DeleteObject(hbm);
+    }
+    if (hdcMem) DeleteDC(hdcMem);
+    RECT rcText = {(int16_t)(rc.left + 20), rc.top, (int16_t)(rc.left + 48 * cxAveChar + 20),
+                   (int16_t)(rc.top + IconRowHeight())};
+    COLORREF crTextOld = SetTextColor(hdc, crText);
+    COLORREF crBackOld = SetBkColor(hdc, crBack);
+    DrawText(hdc, lpszText, -1, &rcText, DT_SINGLELINE | DT_VCENTER);
+    SetTextColor(hdc, crTextOld);
+    SetBkColor(hdc, crBackOld);
+    return 1;
+}
+
+void DrawOwnerItem(const DRAWITEMSTRUCT* lpdis, void (*pfnDrawRow)(const DRAWITEMSTRUCT*)) {
+    if (lpdis->itemID == (UINT)-1) {
+        DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    } else if (lpdis->itemAction == ODA_DRAWENTIRE) {
+        pfnDrawRow(lpdis);
+        if (lpdis->itemState & ODS_FOCUS) DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    } else if (lpdis->itemAction == ODA_SELECT) {
+        pfnDrawRow(lpdis);
+    } else if (lpdis->itemAction == ODA_FOCUS) {
+        DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    }
+}

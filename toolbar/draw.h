@@ -18,3 +18,19 @@ BOOL DrawToolIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon);
 BOOL ClearAppArea(HWND hwnd, HDC hdc, const RECT* lprc);
 BOOL DrawPreviewButton(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode);
 BOOL DrawIconListItem(HWND hwnd, const DRAWITEMSTRUCT* lpdis);
+// DrawIconRow: a row of an owner-drawn list or menu filled with hbrBack
+// (the stock white brush when it is 0), the icon shrunk to 16 x 16 at its
+// left edge 2 pixels down, and the text one line, vertically centred, from
+// 20 pixels in to 48 average characters further, over the row's height
+// (the character height, at least 20), in crText on crBack. The DC's text
+// colours are put back.
+BOOL DrawIconRow(HDC hdc, const RECT* lprcRow, HICON hicon, LPCSTR lpszText, HBRUSH hbrBack,
+                 COLORREF crText, COLORREF crBack);
+// The height of such a row: the character height, at least 20.
+int IconRowHeight(void);
+// DrawOwnerItem: the usual answer to WM_DRAWITEM for a list or menu whose
+// rows pfnDrawRow draws: the row (and the focus rectangle on it) when the
+// whole row is to be drawn, the row for a selection change, the focus
+// rectangle alone (it toggles) for a focus change, only the focus
+// rectangle when there are no rows.
+void DrawOwnerItem(const DRAWITEMSTRUCT* lpdis, void (*pfnDrawRow)(const DRAWITEMSTRUCT*));

@@ -16,7 +16,7 @@ void MeasurePageMenuItem(MEASUREITEMSTRUCT* lpmis) {
         if (cch > cchMax) cchMax = cch;
     }
     lpmis->itemWidth = (UINT)(cchMax * cxAveChar + 20);
-    lpmis->itemHeight = (UINT)(cyChar > 20 ? cyChar : 20);
+    lpmis->itemHeight = (UINT)IconRowHeight();
 }
 
 void DrawPageMenuItem(const DRAWITEMSTRUCT* lpdis) {
@@ -24,34 +24,10 @@ void DrawPageMenuItem(const DRAWITEMSTRUCT* lpdis) {
     if (!LaunchList || n < 0 || n > Applications) return;
     LaunchEntry* pe = &LaunchList[n];
     BOOL fSelected = (lpdis->itemState & ODS_SELECTED) != 0;
-    HDC hdc = lpdis->hDC;
-    const RECT& rc = lpdis->rcItem;
-    HBRUSH hbrMenu = CreateSolidBrush(GetSysColor(COLOR_MENU));
-    HBRUSH hbrHigh = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-    HBRUSH hbr = fSelected ? hbrHigh : hbrMenu;
-    FillRect(hdc, &rc, hbr);
-    // The icon on the item's own background, shrunk to 16 x 16.
-    HDC hdcMem = CreateCompatibleDC(hdc);
-    HBITMAP hbm = hdcMem ? CreateCompatibleBitmap(hdc, cxIcon, cyIcon) : 0;
-    if (hbm) {
-        HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
-        RECT rcIcon = {0, 0, cxIcon, cyIcon};
-        FillRect(hdcMem, &rcIcon, hbr);
-        if (pe->hicon) DrawIcon(hdcMem, 0, 0, pe->hicon);
-        SetStretchBltMode(hdc, COLORONCOLOR);
-        StretchBlt(hdc, rc.left, rc.top + 2, 16, 16, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
-        SelectObject(hdcMem, hbmOld);
-        DeleteObject(hbm);
-    }
-    if (hdcMem) DeleteDC(hdcMem);
-    RECT rcText = {(int16_t)(rc.left + 20), rc.top, (int16_t)(rc.left + 48 * cxAveChar + 20),
-                   (int16_t)(rc.top + (cyChar > 20 ? cyChar : 20))};
-    COLORREF crText = SetTextColor(hdc, GetSysColor(fSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    COLORREF crBack = SetBkColor(hdc, GetSysColor(fSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    HBRUSH hbr = CreateSolidBrush(GetSysColor(fSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
     // The title is trimmed in the entry itself, as shown.
-    DrawText(hdc, TrimTrailingBlanks(pe->Title), -1, &rcText, DT_SINGLELINE | DT_VCENTER);
-    SetTextColor(hdc, crText);
-    SetBkColor(hdc, crBack);
-    if (hbrMenu) DeleteObject(hbrMenu);
-    if (hbrHigh) DeleteObject(hbrHigh);
+    DrawIconRow(lpdis->hDC, &lpdis->rcItem, pe->hicon, TrimTrailingBlanks(pe->Title), hbr,
+                GetSysColor(fSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT),
+                GetSysColor(fSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    if (hbr) DeleteObject(hbr);
 }

@@ -223,11 +223,13 @@ HWND dialog_create(const DialogTemplate& t, const std::string& name, HINSTANCE h
     s->name = name;
     s->serial = ++g_serial;
     s->system_modal = (t.style & DS_SYSMODAL) != 0;
+    // The procedure hears from the controls as they are made (an owner-drawn
+    // list box with fixed rows asks for its row height then).
+    s->proc = proc;
     if (!create_items(s, t, hinst)) {
         DestroyWindow(hwnd);
         return 0;
     }
-    s->proc = proc;
     if (t.has_font) SendMessage(hwnd, WM_SETFONT, font, 0);
     HWND first = GetNextDlgTabItem(hwnd, 0, FALSE);
     BOOL focus_first = (BOOL)SendMessage(hwnd, WM_INITDIALOG, first, lParamInit);

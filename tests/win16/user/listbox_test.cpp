@@ -325,6 +325,8 @@ TEST(ListDialogTest, HarnessPicksAndOpensRowsOfAnOwnerDrawnList) {
         EXPECT_EQ(LBN_SELCHANGE, d.codes.back());
         EXPECT_EQ(1, std::count(d.codes.begin(), d.codes.end(), LBN_SELCHANGE));
         EXPECT_NE(d.drawn.end(), std::find(d.drawn.begin(), d.drawn.end(), 2u)) << "the owner drew the row";
+        // The list was measured by the dialog procedure as it was made.
+        EXPECT_EQ(20, SendDlgItemMessage(w16::find_dialog(IDD_LAUNCH), IDC_LL_LIST, LB_GETITEMHEIGHT, 0, 0));
     });
     w16::pick_list_item(h, IDD_LAUNCH, IDC_LL_LIST, 11);  // below the view: scrolled to first
     h.wait(1000);

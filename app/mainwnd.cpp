@@ -13,11 +13,14 @@
 #include "base/paths.h"
 #include "base/texts.h"
 #include "dialogs/param.h"
+#include "dialogs/rundlg.h"
+#include "dialogs/toolbardlg.h"
 #include "launch/launch.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "pointer/pointer.h"
 #include "settings/settings.h"
+#include "toolbar/draw.h"
 #include "toolbar/hittest.h"
 #include "toolbar/info.h"
 #include "toolbar/menuitem.h"
@@ -36,6 +39,10 @@ static BOOL CmdMinimize(HWND hwnd, CommandSource) {
     ShowWindow(hwnd, SW_MINIMIZE);
     return 1;
 }
+
+static BOOL CmdToolbarDetail(HWND hwnd, CommandSource) { return OpenToolbarDetailDialog(hwnd, hdcImage); }
+
+static BOOL CmdRunFile(HWND hwnd, CommandSource) { return RunFileByName(hwnd); }
 
 // Log-off is not offered on this platform: only a message, whose caption
 // tells who asked (the tool popup menu, or the system menu and the tool item).
@@ -57,6 +64,8 @@ struct Command {
 };
 static const Command aCommands[] = {
     {IDM_MINIMIZE, CmdMinimize, nullptr, 0, 1},
+    {IDM_TOOLBAR, CmdToolbarDetail, nullptr, 1, 1},
+    {IDM_RUN, CmdRunFile, nullptr, 1, 1},
     {IDM_EXITWINDOWS, nullptr, ExitWindowsCommand, 1, 0},
     {IDM_RESTARTWINDOWS, nullptr, RestartWindowsCommand, 1, 0},
     {IDM_REBOOT, nullptr, RestartSystemCommand, 1, 0},
@@ -223,20 +232,9 @@ LRESULT CALLBACK BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         MeasurePageMenuItem((MEASUREITEMSTRUCT*)LPTR(lParam));
         return 0;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* lpdis = (const DRAWITEMSTRUCT*)LPTR(lParam);
-        if (lpdis->itemID == (UINT)-1) {
-            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        } else if (lpdis->itemAction == ODA_DRAWENTIRE) {
-            DrawPageMenuItem(lpdis);
-            if (lpdis->itemState & ODS_FOCUS) DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        } else if (lpdis->itemAction == ODA_SELECT) {
-            DrawPageMenuItem(lpdis);
-        } else if (lpdis->itemAction == ODA_FOCUS) {
-            DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
-        }
+    case WM_DRAWITEM:
+        DrawOwnerDrawnRow((const DRAWITEMSTRUCT*)LPTR(lParam), DrawPageMenuItem);
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (hdcImage && !OnPointerMove(hwnd, hdcImage, MAKEPOINT(lParam))) FatalStop(hwnd);
         return 0;

@@ -67,21 +67,28 @@ BOOL DrawButtonPressed(HWND hwnd, HDC hdc, int x, int y) {
     return 1;
 }
 
-BOOL DrawButtonIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
-    if (hicon <= 1) return 1;
+// The icon drawn at the system icon size on a backdrop of hbrBack and
+// copied, scaled to cx x cy with the stretch mode, to (x, y) of hdc.
+static void StretchIcon(HDC hdc, int x, int y, int cx, int cy, HICON hicon, HBRUSH hbrBack,
+                        int nStretchMode) {
     HDC hdcMem = CreateCompatibleDC(hdc);
     HBITMAP hbm = CreateCompatibleBitmap(hdc, cxIcon, cyIcon);
     if (hdcMem && hbm) {
         RECT rc = {0, 0, cxIcon, cyIcon};
         HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
-        FillRect(hdcMem, &rc, hbrBtnFace);
+        FillRect(hdcMem, &rc, hbrBack);
         DrawIcon(hdcMem, 0, 0, hicon);
         SetStretchBltMode(hdc, nStretchMode);
-        StretchBlt(hdc, x, y, ButtonSize, ButtonSize, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
+        StretchBlt(hdc, x, y, cx, cy, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
         SelectObject(hdcMem, hbmOld);
     }
     if (hbm) DeleteObject(hbm);
     if (hdcMem) DeleteDC(hdcMem);
+}
+
+BOOL DrawButtonIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
+    if (hicon <= 1) return 1;
+    StretchIcon(hdc, x, y, ButtonSize, ButtonSize, hicon, hbrBtnFace, nStretchMode);
     return 1;
 }
 
@@ -109,4 +116,43 @@ BOOL DrawIconListItem(HWND hwnd, const DRAWITEMSTRUCT* lpdis) {
     DrawIcon(lpdis->hDC, lpdis->rcItem.left, lpdis->rcItem.top, (HICON)lpdis->itemData);
     if (hbrHighlight) DeleteObject(hbrHighlight);
     return 1;
+}
+
+void MeasureListRow(MEASUREITEMSTRUCT* lpmis) {
+    lpmis->itemWidth = (UINT)(48 * cxAveChar + 20);
+    lpmis->itemHeight = (UINT)(cyChar > 20 ? cyChar : 20);
+}
+
+BOOL DrawListRow(const DRAWITEMSTRUCT* lpdis, HICON hicon, LPCSTR lpszText, COLORREF crText) {
+    BOOL fSelected = (lpdis->itemState & ODS_SELECTED) != 0;
+    HBRUSH hbrHighlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+    HBRUSH hbrBack = fSelected && hbrHighlight ? hbrHighlight : (HBRUSH)GetStockObject(WHITE_BRUSH);
+    const RECT& rcRow = lpdis->rcItem;
+    FillRect(lpdis->hDC, &rcRow, hbrBack);
+    if (hicon > 1) StretchIcon(lpdis->hDC, rcRow.left, rcRow.top + 2, 16, 16, hicon, hbrBack, COLORONCOLOR);
+
+    int cyRow = cyChar > 20 ? cyChar : 20;
+    RECT rcText = {(int16_t)(rcRow.left + 20), rcRow.top, (int16_t)(rcRow.left + 20 + 48 * cxAveChar),
+                   (int16_t)(rcRow.top + cyRow)};
+    COLORREF crOldText = SetTextColor(lpdis->hDC, fSelected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : crText);
+    COLORREF crOldBack =
+        SetBkColor(lpdis->hDC, fSelected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+    DrawText(lpdis->hDC, lpszText, -1, &rcText, DT_SINGLELINE | DT_VCENTER);
+    SetTextColor(lpdis->hDC, crOldText);
+    SetBkColor(lpdis->hDC, crOldBack);
+    if (hbrHighlight) DeleteObject(hbrHighlight);
+    return 1;
+}
+
+void DrawOwnerDrawnRow(const DRAWITEMSTRUCT* lpdis, void (*pfnDrawRow)(const DRAWITEMSTRUCT*)) {
+    if (lpdis->itemID == (UINT)-1) {
+        DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    } else if (lpdis->itemAction == ODA_DRAWENTIRE) {
+        pfnDrawRow(lpdis);
+        if (lpdis->itemState & ODS_FOCUS) DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    } else if (lpdis->itemAction == ODA_SELECT) {
+        pfnDrawRow(lpdis);
+    } else if (lpdis->itemAction == ODA_FOCUS) {
+        DrawFocusRect(lpdis->hDC, &lpdis->rcItem);
+    }
 }

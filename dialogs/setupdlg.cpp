@@ -9,6 +9,8 @@
 #include "base/fatal.h"
 #include "base/paths.h"
 #include "base/texts.h"
+#include "dialogs/launchdlg.h"
+#include "dialogs/toolbardlg.h"
 #include "launch/history.h"
 #include "launcher/launchfile.h"
 #include "resources/resource.h"
@@ -149,6 +151,20 @@ static BOOL OnSetupScroll(HWND hDlg, int nCode, int nThumb, HWND hwndBar) {
 // what Cancel must undo.
 static BOOL fLaunchConfirmed, fToolbarConfirmed;
 
+// The launcher-list and toolbar-detail dialogs, run over this one. Each
+// writes its checkpoint to the INI file when it opens; what it changes is in
+// memory when it closes.
+struct SubDialog {
+    int idButton;
+    LPCSTR lpszTemplate;
+    DLGPROC pfnProc;
+    BOOL* pfConfirmed;
+};
+static const SubDialog aSubDialogs[] = {
+    {IDC_SET_LAUNCHER, IDD_LAUNCH, LaunchListDlgProc, &fLaunchConfirmed},
+    {IDC_SET_TOOLBAR, IDD_TOOLBAR, ToolbarDlgProc, &fToolbarConfirmed},
+};
+
 static void OnSetupOk(HWND hDlg) {
     int nEdge = 0;
     while (nEdge < 3 && !IsDlgButtonChecked(hDlg, aEdges[nEdge].id)) nEdge++;
@@ -176,6 +192,11 @@ static void OnSetupCancel(HWND hDlg) {
 }
 
 static BOOL OnSetupCommand(HWND hDlg, WPARAM wParam) {
+    for (const SubDialog& d : aSubDialogs) {
+        if ((int)wParam != d.idButton) continue;
+        *d.pfConfirmed = DialogBox(hInst, d.lpszTemplate, hDlg, d.pfnProc) == IDOK;
+        return TRUE;
+    }
     for (const Dependants& d : aDependants) {
         if ((int)wParam != d.idCheck) continue;
         EnableDependants(hDlg, d);

@@ -1,8 +1,9 @@
 // setupdlg_test.cpp — the settings dialog in the running bar: its ways in,
 // what it shows at opening, the check boxes that switch others on and off,
 // the scroll bars' steps at the ends of their ranges, what OK stores and
-// what the bar does with it at once, the CTL3D notes, Cancel, the history's
-// new size, and the dialog that comes up when a layout leaves no room.
+// what the bar does with it at once, the CTL3D notes, Cancel and what it
+// undoes of the two sub-dialogs, the history's new size, and the dialog that
+// comes up when a layout leaves no room.
 #include "dialogs/setupdlg.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "base/fatal.h"
 #include "base/geometry.h"
 #include "base/texts.h"
+#include "host/headless/harness_controls.h"
 #include "host/headless/harness_dialogs.h"
 #include "launch/history.h"
 #include "launcher/launchlist.h"
@@ -504,6 +506,61 @@ TEST_F(SetupDialog, NoRoomAtStartUpOpensTheSettings) {
         w16::fail_dialog(0);
     }
     EXPECT_EQ("3", ini_value("DefaultAppPage")) << "never a page 0";
+}
+
+// What a sub-dialog confirmed stays after OK and goes after Cancel, which
+// brings back the launcher list or the settings from the checkpoint the
+// sub-dialog wrote when it opened.
+TEST_F(SetupDialog, CancelUndoesWhatTheSubDialogsConfirmed) {
+    const struct {
+        const char* name;
+        int button;
+        int answer;
+    } cases[] = {{"list, then OK", IDC_SET_LAUNCHER, IDOK},
+                 {"list, then Cancel", IDC_SET_LAUNCHER, IDCANCEL},
+                 {"toolbar, then OK", IDC_SET_TOOLBAR, IDOK},
+                 {"toolbar, then Cancel", IDC_SET_TOOLBAR, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_ini("[Application]\r\nApplications=2\r\nTitle1=\"a\"\r\nAppFil1=Z:\\BIN\\TRUE\r\n"
+                  "Title2=\"b\"\r\nAppFil2=Z:\\BIN\\TRUE\r\n");
+        w16::profile_forget_all();
+        Harness h;
+        start(h);
+        int before = 0;  // entries, automatic page entries included
+        h.call([&](Harness&) { before = Applications; });
+        open_dialog(h);
+        w16::click_control(h, kDlg, c.button);
+        if (c.button == IDC_SET_LAUNCHER) {
+            w16::wait_for_dialog(h, "IDD_LAUNCH");
+            w16::click_control(h, "IDD_LAUNCH", IDC_LL_SEPARATOR);  // behind row 0, selected at opening
+            w16::click_control(h, "IDD_LAUNCH", IDOK);
+        } else {
+            w16::wait_for_dialog(h, "IDD_TOOLBAR");
+            w16::pick_list_item(h, "IDD_TOOLBAR", IDC_TB_SHOWN, 1);  // the settings item
+            w16::click_control(h, "IDD_TOOLBAR", IDC_TB_HIDE);
+            w16::click_control(h, "IDD_TOOLBAR", IDOK);
+        }
+        h.wait(50).check([](Harness&) {
+            EXPECT_EQ(0, w16::find_dialog("IDD_LAUNCH"));
+            EXPECT_EQ(0, w16::find_dialog("IDD_TOOLBAR"));
+            EXPECT_NE(0, w16::find_dialog(kDlg)) << "the settings stay open";
+        });
+        w16::click_control(h, kDlg, c.answer);
+        expect_closed(h);
+        h.check([&](Harness&) {
+            bool kept = c.answer == IDOK;
+            if (c.button == IDC_SET_LAUNCHER) {
+                ASSERT_EQ(kept ? before + 1 : before, Applications);
+                EXPECT_EQ(kept, IsSeparatorEntry(&LaunchList[1]));
+                EXPECT_STREQ("a", LaunchList[kept ? 2 : 1].Title);
+            } else {
+                EXPECT_EQ(kept ? TI_LAUNCHER : TI_SETUP, DisplayOrder[1]);
+                EXPECT_EQ(kept, ToolItems[TI_SETUP].rc.left == -1) << "the bar shows the order at once";
+            }
+        });
+        finish(h);
+    }
 }
 
 }  // namespace

@@ -144,8 +144,12 @@ TEST_F(BarOnX11, TheSettingsDialogMovesTheBarAtOnce) {
     const char* caption = "Quorvel\xe3\x81\xae\xe8\xa8\xad\xe5\xae\x9a";  // the dialog's caption, UTF-8
     Window dlg = 0;
     ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find(caption, "")) != 0; }, 5000));
+    // Centred, and painted: the OK button's outline and face are on the screen.
     int dx = -1, dy = -1, dcx = 0, dcy = 0;
-    ASSERT_TRUE(probe.geometry(dlg, &dx, &dy, &dcx, &dcy));
+    ASSERT_TRUE(x11test::eventually([&] {
+        return probe.geometry(dlg, &dx, &dy, &dcx, &dcy) && dx == (640 - dcx) / 2 && dy == (480 - dcy) / 2 &&
+               probe.pixel(dx + 529, dy + 64) == 0x000000 && probe.pixel(dx + 560, dy + 64) == 0xC0C0C0;
+    }, 10000)) << dx << "," << dy << " " << dcx << "x" << dcy;
     EXPECT_TRUE(dx >= 0 && dy >= 0 && dx + dcx <= 640 && dy + dcy <= 480) << dx << "," << dy << " " << dcx << "x" << dcy;
 
     // Places inside the dialog window: the bottom-edge radio button, the

@@ -226,6 +226,10 @@ static BOOL CALLBACK SetupDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPa
 BOOL EditSettings(HWND hwnd, HDC) {
     int nResult = DialogBox(hInst, IDD_SETUP, hwnd, SetupDlgProc);
     if (nResult == IDOK) {
+        // HistoryMax comes from the INI file: the history keeps no more
+        // slots than its block can hold.
+        if (Histories < 1) Histories = 1;
+        if (Histories > HISTORY_SLOTS_MAX) Histories = HISTORY_SLOTS_MAX;
         BOOL fHistory = ResizeHistory(Histories);
         SendMessage(hwnd, WM_BARRELAYOUT, 0, 0);
         InvalidateRect(hwnd, nullptr, TRUE);

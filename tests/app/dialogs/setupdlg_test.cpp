@@ -455,6 +455,32 @@ TEST_F(SetupDialog, FewerHistorySlotsDropTheOldestMoreAddEmptyOnes) {
     }
 }
 
+// A HistoryMax from the INI file beyond what a history can hold: the slots
+// stop at its most, and the end writes no more than there are.
+TEST_F(SetupDialog, HistoriesStopAtTheMostAHistoryHolds) {
+    for (int most : {0, 1000}) {
+        SCOPED_TRACE(most);
+        write_ini("HistoryMax=" + std::to_string(most) + "\r\n[History]\r\nHistories=2\r\nHisExe1=one\r\n");
+        w16::profile_forget_all();
+        Harness h;
+        start(h);
+        open_dialog(h);
+        scroll(h, IDC_SET_HISTORIES, SB_RIGHT);
+        w16::click_control(h, kDlg, IDOK);
+        expect_closed(h);
+        int expected = most < 1 ? 1 : HISTORY_SLOTS_MAX;
+        h.check([=](Harness&) {
+            EXPECT_EQ(expected, Histories);
+            EXPECT_STREQ("one", RunHistory[1].szCommand);
+            if (Histories > 1) {
+                EXPECT_STREQ("", RunHistory[Histories].szCommand) << "the last slot, an empty one";
+            }
+        });
+        finish(h);
+        EXPECT_EQ(std::to_string(expected), ini_value("Histories"));
+    }
+}
+
 // A start-up whose settings leave no room for one application button: the
 // user is told, and the settings dialog lets him make room; the bar then
 // starts on its page. When the dialog cannot come up, the bar runs without

@@ -1,7 +1,8 @@
 // bar_e2e_test.cpp — the real program on a virtual X server: the bar comes up
 // on the top edge with its tool items in place, and a close from the desktop
 // ends it with its INI file written; a new application button made in the
-// launcher-list dialog from the keyboard shows on the bar and is saved.
+// launcher-list dialog from the keyboard shows on the bar and is saved; the
+// settings dialog, opened from its tool button, moves the bar at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -70,6 +71,14 @@ protected:
         return -1;
     }
 
+    // The desktop's close for the bar window; the program's exit status.
+    int close_and_wait(x11test::Probe& probe, Window w) {
+        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
+                           CurrentTime);
+        XFlush(probe.dpy());
+        return wait_end(10000);
+    }
+
     std::string read_ini() const {
         std::ifstream f(root_ + "/QUORVEL.INI", std::ios::binary);
         std::stringstream ss;
@@ -79,10 +88,7 @@ protected:
 
     // The desktop's close button on the bar; the INI file once it ended.
     std::string close_bar(x11test::Probe& probe, Window w) {
-        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
-                           CurrentTime);
-        XFlush(probe.dpy());
-        EXPECT_EQ(wait_end(10000), 0);
+        EXPECT_EQ(close_and_wait(probe, w), 0);
         return read_ini();
     }
 
@@ -175,6 +181,51 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     EXPECT_NE(ini.find("Applications=2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Title1=\"Tool\"\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("AppFil1=" + dos + "\r\n"), std::string::npos) << ini;
+}
+
+// At 640 x 480: the settings dialog from its tool button; the user picks the
+// bottom edge and a larger button size, OK moves the bar there at its new
+// height at once, and the INI file holds both after the end.
+TEST_F(BarOnX11, TheSettingsDialogMovesTheBarAtOnce) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return probe.geometry(w, &x, &y, &cx, &cy) && cy == 25; }, 5000));
+
+    // The settings button is the second tool item, 27..48 across.
+    ASSERT_EQ(0, server_.run("xdotool mousemove 38 12 click 1"));
+    const char* caption = "Quorvel\xe3\x81\xae\xe8\xa8\xad\xe5\xae\x9a";  // the dialog's caption, UTF-8
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find(caption, "")) != 0; }, 5000));
+    // Centred, and painted: the OK button's outline and face are on the screen.
+    int dx = -1, dy = -1, dcx = 0, dcy = 0;
+    ASSERT_TRUE(x11test::eventually([&] {
+        return probe.geometry(dlg, &dx, &dy, &dcx, &dcy) && dx == (640 - dcx) / 2 && dy == (480 - dcy) / 2 &&
+               probe.pixel(dx + 529, dy + 64) == 0x000000 && probe.pixel(dx + 560, dy + 64) == 0xC0C0C0;
+    }, 10000)) << dx << "," << dy << " " << dcx << "x" << dcy;
+    EXPECT_TRUE(dx >= 0 && dy >= 0 && dx + dcx <= 640 && dy + dcy <= 480) << dx << "," << dy << " " << dcx << "x" << dcy;
+
+    // Places inside the dialog window: the bottom-edge radio button, the
+    // trough right of the button-size thumb (a page: 16 -> 26), and OK.
+    auto click_at = [&](int ox, int oy) {
+        return server_.run("xdotool mousemove " + std::to_string(dx + ox) + " " + std::to_string(dy + oy) +
+                           " click 1");
+    };
+    ASSERT_EQ(0, click_at(126, 113));
+    ASSERT_EQ(0, click_at(184, 276));
+    ASSERT_EQ(0, click_at(572, 64));
+    EXPECT_TRUE(x11test::eventually([&] {
+        return probe.geometry(w, &x, &y, &cx, &cy) && y == 480 - 35 && cy == 35 && cx == 640;
+    }, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find(caption, "") == 0; }, 2000)) << "the dialog closed";
+
+    EXPECT_EQ(close_and_wait(probe, w), 0);
+    std::string ini = read_ini();
+    EXPECT_NE(ini.find("DspPosition=0\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ButtonSize=26\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// bar_steps.h — script steps that the dialog tests of the running bar share:
+// opening a dialog the ways the bar offers, and ending the bar.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "host/headless/harness.h"
+#include "host/headless/harness_dialogs.h"
+#include "toolbar/toolitems.h"
+#include "win16/user.h"
+
+namespace qvtest {
+
+// How the user asks the bar for a command.
+enum class Way { kSysMenu, kMenu, kToolItem };
+
+// Starts the bar's command `id` (or clicks the tool item of `kind`) once the
+// bar is up, and waits for `dialog`.
+inline void open_from_bar(w16::Harness& h, const char* dialog, UINT id, int kind, Way way) {
+    h.wait_for_window("QUORVL").wait(100);
+    h.step("ask the bar", [=](w16::Harness& hh) {
+        HWND bar = FindWindow("QUORVL", nullptr);
+        if (way == Way::kSysMenu) PostMessage(bar, WM_SYSCOMMAND, id, 0);
+        if (way == Way::kMenu) PostMessage(bar, WM_COMMAND, id, 0);
+        if (way == Way::kToolItem) {
+            const RECT& rc = ToolItems[kind].rc;
+            POINT p = {(int16_t)((rc.left + rc.right) / 2), (int16_t)((rc.top + rc.bottom) / 2)};
+            ClientToScreen(bar, &p);
+            hh.click_now(p);
+        }
+        return w16::Harness::Step::kDone;
+    });
+    w16::wait_for_dialog(h, dialog);
+}
+
+// Closes the bar and runs the script; the bar ends cleanly.
+inline void run_and_close(w16::Harness& h) {
+    h.close("QUORVL");
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+}
+
+}  // namespace qvtest

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "host/headless/harness.h"
 #include "host/headless/harness_dialogs.h"
 #include "toolbar/toolitems.h"
@@ -31,6 +34,12 @@ inline void open_from_bar(w16::Harness& h, const char* dialog, UINT id, int kind
         return w16::Harness::Step::kDone;
     });
     w16::wait_for_dialog(h, dialog);
+}
+
+// Where a test leaves the pictures of the dialogs for a look.
+inline std::string look_path(const std::string& name) {
+    std::filesystem::create_directories(std::string(QV_BINARY_DIR) + "/dialog_looks");
+    return std::string(QV_BINARY_DIR) + "/dialog_looks/" + name;
 }
 
 // Closes the bar and runs the script; the bar ends cleanly.

@@ -99,7 +99,9 @@ TEST_F(RunFileDialog, TheListHoldsTheFilledSlotsUpToTheFirstEmptyOne) {
         w16::profile_forget_all();
         write_ini(c.history);
         Harness h;
+        h.screen(640, 480);
         open_dialog(h, c.way);
+        w16::dump_dialog(h, kDlg, qvtest::look_path(std::string("run_") + std::to_string((int)c.way) + ".png"));
         h.check([&](Harness& hh) {
             HWND dlg = w16::find_dialog(kDlg);
             EXPECT_EQ(c.items, w16::list_info(kDlg, IDC_RUN_COMMAND).items);

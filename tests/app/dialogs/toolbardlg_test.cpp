@@ -50,7 +50,9 @@ class ToolbarDialog : public BarFixture {};
 TEST_F(ToolbarDialog, OpensWithTheDisplayOrderAndTheHiddenKindsAndWritesTheCheckpoint) {
     write_ini("");
     Harness h;
+    h.screen(640, 480);
     open_dialog(h, true);
+    w16::dump_dialog(h, kDlg, qvtest::look_path("toolbar.png"));
     h.check([this](Harness& hh) {
         EXPECT_EQ(kDefaultShown, rows(IDC_TB_SHOWN));
         EXPECT_EQ((std::vector<DWORD>{9, 12}), rows(IDC_TB_HIDDEN));

@@ -1,0 +1,59 @@
+// benchbar.h — the bar window for benchmarks: on a headless screen of the
+// given size, with an INI file of its own in a temporary folder; torn down
+// without saving.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/barres.h"
+#include "app/mainwnd.h"
+#include "base/paths.h"
+#include "base/texts.h"
+#include "host/headless/harness.h"
+#include "kernel/dosview.h"
+#include "kernel/module.h"
+#include "kernel/profile.h"
+#include "toolbar/toolitems.h"
+
+class BenchBar {
+public:
+    // ini: lines behind [Internal] Version=0.92b (CRLF).
+    explicit BenchBar(int cx = 1920, int cy = 1080, const std::string& ini = "") {
+        char tmpl[] = "/tmp/qvbench.XXXXXX";
+        root_ = mkdtemp(tmpl);
+        setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini;
+        w16::dos_view_reset();
+        w16::module_set_program((root_ + "/QUORVEL.EXE").c_str());
+        h_.host().set_screen(cx, cy);
+        hInst = w16::Harness::kInstance;
+        BuildProgramPaths(hInst);
+        ParseDisplayOrder("1234*5*678**A**B*D*E");
+        WNDCLASS wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = BarWndProc;
+        wc.hInstance = hInst;
+        wc.lpszClassName = "QUORVL";
+        RegisterClass(&wc);
+        hwnd_ = CreateWindowEx(WS_EX_ACCEPTFILES, "QUORVL", "Quorvel", WS_POPUP | WS_SYSMENU,
+                               0, 0, 0, 0, 0, 0, hInst, nullptr);
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        UpdateWindow(hwnd_);
+    }
+    ~BenchBar() {
+        DestroyBarResources(hwnd_, FALSE);
+        DestroyWindow(hwnd_);
+        w16::profile_forget_all();
+        std::filesystem::remove_all(root_);
+    }
+    HWND hwnd() const { return hwnd_; }
+
+private:
+    w16::Harness h_;
+    std::string root_;
+    HWND hwnd_ = 0;
+};

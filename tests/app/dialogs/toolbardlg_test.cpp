@@ -183,12 +183,15 @@ TEST_F(ToolbarDialog, SixtyThreeRowsAreTheMost) {
     h.check([](Harness&) { EXPECT_EQ(62u, rows(IDC_TB_SHOWN).size()); });
     w16::click_control(h, kDlg, IDC_TB_SEPARATOR);
     h.check([](Harness&) { EXPECT_EQ(63u, rows(IDC_TB_SHOWN).size()); });
-    for (int id : {IDC_TB_SEPARATOR, IDC_TB_SHOW}) {
-        SCOPED_TRACE(id);
-        w16::MessageBoxFacts seen;
-        w16::click_control(h, kDlg, id);
+    // The steps run later, in the dialog's loop: what they note must outlive this loop.
+    const int ids[] = {IDC_TB_SEPARATOR, IDC_TB_SHOW};
+    w16::MessageBoxFacts seen_boxes[2];
+    for (int i = 0; i < 2; i++) {
+        w16::MessageBoxFacts& seen = seen_boxes[i];
+        w16::click_control(h, kDlg, ids[i]);
         w16::answer_message_box(h, IDOK, &seen);
-        h.check([&](Harness&) {
+        h.check([&seen, id = ids[i]](Harness&) {
+            SCOPED_TRACE(id);
             EXPECT_STREQ(AppText(IDS_TOOLBAR_FULL), seen.text.c_str());
             EXPECT_STREQ("Quorvel", seen.caption.c_str());
             EXPECT_EQ((UINT)MB_OK, seen.style & (MB_TYPEMASK | MB_ICONMASK));

@@ -2,7 +2,8 @@
 // on the top edge with its tool items in place, and a close from the desktop
 // ends it with its INI file written; a new application button made in the
 // launcher-list dialog from the keyboard shows on the bar and is saved; the
-// settings dialog, opened from its tool button, moves the bar at once.
+// settings dialog, opened from its tool button, moves the bar at once; a
+// program typed into the run-file dialog starts and is remembered.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -226,6 +227,57 @@ TEST_F(BarOnX11, TheSettingsDialogMovesTheBarAtOnce) {
     std::string ini = read_ini();
     EXPECT_NE(ini.find("DspPosition=0\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("ButtonSize=26\r\n"), std::string::npos) << ini;
+}
+
+// The run-file dialog from its tool button: a program typed into it, with a
+// word behind it, starts on the host with that word, and the run history in
+// the INI file holds the line after the end.
+TEST_F(BarOnX11, ARunFileCommandStartsItsProgramAndIsRemembered) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string mark = root_ + "/started.txt";
+    {
+        std::ofstream f(root_ + "/mark.exe", std::ios::binary);
+        f << "#!/bin/sh\necho \"$@\" > " << mark << "\n";
+    }
+    std::filesystem::permissions(root_ + "/mark.exe", std::filesystem::perms::owner_all);
+    // Drive Z: is the host's root.
+    std::string command = root_ + "/mark.exe hello";
+    for (char& ch : command)
+        if (ch == '/') ch = '\\';
+    command = "Z:" + command;
+
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return probe.geometry(w, &x, &y, &cx, &cy) && cy == 25; }, 5000));
+
+    // The run button is the fifth tool item, 88..109 across.
+    ASSERT_EQ(0, server_.run("xdotool mousemove 98 12 click 1"));
+    // The dialog's caption, UTF-8.
+    const char* caption = "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe6\x8c\x87"
+                          "\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xa6\xe5\xae\x9f\xe8\xa1\x8c";
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find(caption, "")) != 0; }, 5000));
+    // The command field has the focus; Return presses OK.
+    ASSERT_EQ(0, server_.run("xdotool type --delay 5 '" + command + "'"));
+    ASSERT_EQ(0, server_.run("xdotool key Return"));
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find(caption, "") == 0; }, 5000)) << "the dialog closed";
+    std::string started;
+    EXPECT_TRUE(x11test::eventually([&] {
+        std::ifstream f(mark);
+        std::getline(f, started);
+        return started == "hello";
+    }, 5000)) << "the program got: " << started;
+
+    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
+    XFlush(probe.dpy());
+    EXPECT_EQ(wait_end(10000), 0);
+    std::string ini = read_ini();
+    EXPECT_NE(ini.find("[History]\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("HisExe1=" + command + "\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("HisStyle1=1\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace

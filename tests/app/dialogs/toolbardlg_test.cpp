@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../bar_fixture.h"
+#include "bar_steps.h"
 #include "base/barids.h"
 #include "base/geometry.h"
 #include "base/texts.h"
@@ -29,11 +30,11 @@ constexpr DWORD S = TI_SEPARATOR;
 
 const std::vector<DWORD> kDefaultShown = {1, 2, 3, 4, S, 5, S, 6, 7, 8, S, S, 10, S, S, 11, S, 13, S, 14};
 
-// Opens the dialog as the bar's tool popup menu does.
-void open_dialog(Harness& h) {
-    h.wait_for_window("QUORVL").wait(100);
-    h.call([](Harness&) { PostMessage(FindWindow("QUORVL", nullptr), WM_COMMAND, IDM_TOOLBAR, 0); });
-    w16::wait_for_dialog(h, kDlg);
+// Opens the dialog as the bar's tool popup menu does, or with a click on
+// the tool item.
+void open_dialog(Harness& h, bool from_tool_item = false) {
+    qvtest::open_from_bar(h, kDlg, IDM_TOOLBAR, TI_TOOLBAR,
+                          from_tool_item ? qvtest::Way::kToolItem : qvtest::Way::kMenu);
 }
 
 std::vector<DWORD> rows(int id) { return w16::list_info(kDlg, id).data; }
@@ -44,18 +45,14 @@ std::string display_text() {
     return sz;
 }
 
-void finish(Harness& h) {
-    h.close("QUORVL");
-    EXPECT_EQ(0, h.run(WinMain));
-    EXPECT_TRUE(h.ok()) << h.report();
-}
-
 class ToolbarDialog : public BarFixture {};
 
 TEST_F(ToolbarDialog, OpensWithTheDisplayOrderAndTheHiddenKindsAndWritesTheCheckpoint) {
     write_ini("");
     Harness h;
-    open_dialog(h);
+    h.screen(640, 480);
+    open_dialog(h, true);
+    w16::dump_dialog(h, kDlg, qvtest::look_path("toolbar.png"));
     h.check([this](Harness& hh) {
         EXPECT_EQ(kDefaultShown, rows(IDC_TB_SHOWN));
         EXPECT_EQ((std::vector<DWORD>{9, 12}), rows(IDC_TB_HIDDEN));
@@ -74,7 +71,7 @@ TEST_F(ToolbarDialog, OpensWithTheDisplayOrderAndTheHiddenKindsAndWritesTheCheck
         EXPECT_EQ(0, w16::find_dialog(kDlg));
         EXPECT_EQ("1234*5*678**A**B*D*E", display_text());
     });
-    finish(h);
+    qvtest::run_and_close(h);
 }
 
 // One user action on the lists: pick a row of one list, take the selection
@@ -173,7 +170,7 @@ TEST_F(ToolbarDialog, ButtonsMoveRowsAndRefuseWhatTheBarCannotDoWithout) {
             for (WORD k = TI_EXIT; k <= TI_LASTKIND; k++)
                 EXPECT_EQ(IsKindDisplayed(k), ToolItems[k].rc.left != -1) << "kind " << k << " laid out";
         });
-        finish(h);
+        qvtest::run_and_close(h);
     }
 }
 
@@ -186,12 +183,15 @@ TEST_F(ToolbarDialog, SixtyThreeRowsAreTheMost) {
     h.check([](Harness&) { EXPECT_EQ(62u, rows(IDC_TB_SHOWN).size()); });
     w16::click_control(h, kDlg, IDC_TB_SEPARATOR);
     h.check([](Harness&) { EXPECT_EQ(63u, rows(IDC_TB_SHOWN).size()); });
-    for (int id : {IDC_TB_SEPARATOR, IDC_TB_SHOW}) {
-        SCOPED_TRACE(id);
-        w16::MessageBoxFacts seen;
-        w16::click_control(h, kDlg, id);
+    // The steps run later, in the dialog's loop: what they note must outlive this loop.
+    const int ids[] = {IDC_TB_SEPARATOR, IDC_TB_SHOW};
+    w16::MessageBoxFacts seen_boxes[2];
+    for (int i = 0; i < 2; i++) {
+        w16::MessageBoxFacts& seen = seen_boxes[i];
+        w16::click_control(h, kDlg, ids[i]);
         w16::answer_message_box(h, IDOK, &seen);
-        h.check([&](Harness&) {
+        h.check([&seen, id = ids[i]](Harness&) {
+            SCOPED_TRACE(id);
             EXPECT_STREQ(AppText(IDS_TOOLBAR_FULL), seen.text.c_str());
             EXPECT_STREQ("Quorvel", seen.caption.c_str());
             EXPECT_EQ((UINT)MB_OK, seen.style & (MB_TYPEMASK | MB_ICONMASK));
@@ -204,7 +204,7 @@ TEST_F(ToolbarDialog, SixtyThreeRowsAreTheMost) {
         EXPECT_EQ(0, DisplayOrder[DISPLAY_SLOTS - 1]) << "the order still ends with a 0 slot";
         EXPECT_EQ("1" + std::string(1, '*') + "A" + std::string(60, '*'), display_text());
     });
-    finish(h);
+    qvtest::run_and_close(h);
 }
 
 TEST_F(ToolbarDialog, AKindTwiceShowsAsTwoRowsAndOkKeepsBoth) {
@@ -217,7 +217,7 @@ TEST_F(ToolbarDialog, AKindTwiceShowsAsTwoRowsAndOkKeepsBoth) {
     });
     w16::click_control(h, kDlg, IDOK);
     h.wait(50).check([](Harness&) { EXPECT_EQ("1A1B", display_text()); });
-    finish(h);
+    qvtest::run_and_close(h);
 }
 
 // The information area's picture holds a pixel of the colour.
@@ -272,7 +272,7 @@ TEST_F(ToolbarDialog, AChosenFontGoesWithCancelAndStaysWithOk) {
                 EXPECT_FALSE(info_area_shows(hh, RGB(255, 0, 0)));
             }
         });
-        finish(h);
+        qvtest::run_and_close(h);
     }
 }
 

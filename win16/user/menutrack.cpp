@@ -58,8 +58,10 @@ struct Tracker {
     POINT start{};
     bool chosen = false;
     UINT command = 0;
-    DWORD box_click_time = 0;  // a system menu opened by a click on its box: when
-    HWND icon = 0;         // or by a click on this icon window of a minimized owner
+    // A system menu opened by a click: when, on its box or on this icon
+    // window of a minimized owner.
+    DWORD box_click_time = 0;
+    HWND icon = 0;
     bool above = false;    // the root menu ends just above the point it opens at
     bool tearing = false;  // the tracker destroys its own windows
 };
@@ -429,12 +431,10 @@ bool second_click(const MSG& msg, POINT pt, UINT kind, UINT* command) {
     if (!t.box_click_time || (kind != WM_LBUTTONDOWN && kind != WM_LBUTTONDBLCLK) ||
         msg.time - t.box_click_time > GetDoubleClickTime() || !IsWindow(t.owner))
         return false;
-    if (t.icon) {
-        *command = SC_RESTORE;
-        return WindowFromPoint(pt) == t.icon;
-    }
-    *command = SC_CLOSE;
-    return SendMessage(t.owner, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTSYSMENU;
+    bool on_it = t.icon ? WindowFromPoint(pt) == t.icon
+                        : SendMessage(t.owner, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTSYSMENU;
+    if (on_it) *command = t.icon ? SC_RESTORE : SC_CLOSE;
+    return on_it;
 }
 
 bool may_choose_with(UINT msg) {

@@ -85,6 +85,14 @@ int title_pixels(const Harness& h, HWND icon, uint32_t rgb) {
     return n;
 }
 
+// Keeps a picture of the screen where a check failed.
+void keep_screen_on_failure(const Harness& h, const char* name) {
+    if (!::testing::Test::HasFailure()) return;
+    std::string dir = std::string(QV_BINARY_DIR) + "/gdi_failures";
+    w16::host()->files().make_dirs(dir);
+    h.save_screen_png(dir + "/Iconic." + name + ".png");
+}
+
 TEST_F(Iconic, MinimizedWindowsShowTheirIconAndTitleAlongTheBottom) {
     HWND first = window(40, 30, "test");
     HWND second = window(300, 200, "second");
@@ -114,7 +122,7 @@ TEST_F(Iconic, MinimizedWindowsShowTheirIconAndTitleAlongTheBottom) {
             EXPECT_GT(title_pixels(hh, icon, kBlack), 20) << "the title is written";
             EXPECT_EQ(0, title_pixels(hh, icon, kHighlight)) << "not active";
         }
-        EXPECT_TRUE(hh.save_screen_png(std::string(QV_BINARY_DIR) + "/iconic_two_icons.png"));
+        keep_screen_on_failure(hh, "two_icons");
         // A restored window frees its place; the next icon takes it.
         OpenIcon(first);
         EXPECT_EQ(0, icon_of(hh, first));
@@ -201,9 +209,7 @@ TEST_F(Iconic, AClickActivatesAndOpensTheMenuOfRestoreAndClose) {
             // The active window's title is on a highlight label.
             EXPECT_GT(title_pixels(hh, icon, kHighlight), 20);
             EXPECT_GT(title_pixels(hh, icon, kWhite), 10);
-            if (c.command == SC_CLOSE) {
-                EXPECT_TRUE(hh.save_screen_png(std::string(QV_BINARY_DIR) + "/iconic_menu.png"));
-            }
+            keep_screen_on_failure(hh, "menu");
         });
         w16::pick_menu_command(h, c.command);
         h.wait(10).call([&](Harness& hh) {

@@ -35,20 +35,20 @@ struct ControlDef {
     const char* utf8;
 };
 const ControlDef kControls[] = {
-    {kDlgClassStatic, "STATIC", 0xFFFF, SS_LEFT, 6, 6, 150, 9, "キーワードを入力するか、一覧から選んでください(&W):"},
-    {kDlgClassEdit, "EDIT", kHelpSearchEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 18, 150, 12, ""},
+    {kDlgClassStatic, "STATIC", 0xFFFF, SS_LEFT, 6, 6, 176, 9, "検索するキーワード(&W):"},
+    {kDlgClassEdit, "EDIT", kHelpSearchEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 18, 176, 12, ""},
     {kDlgClassListBox, "LISTBOX", kHelpSearchList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 6,
-     34, 150, 84, ""},
-    {kDlgClassButton, "BUTTON", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 164, 18, 48, 14, "表示(&D)"},
-    {kDlgClassButton, "BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 164, 36, 48, 14, "キャンセル"},
+     34, 176, 84, ""},
+    {kDlgClassButton, "BUTTON", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 190, 18, 48, 14, "表示(&D)"},
+    {kDlgClassButton, "BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 190, 36, 48, 14, "キャンセル"},
 };
 
 DialogTemplate search_template() {
     DialogTemplate t;
     t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.x = 20;
+    t.x = 8;
     t.y = 20;
-    t.cx = 218;
+    t.cx = 244;
     t.cy = 124;
     t.caption = from_utf8("検索");
     for (const ControlDef& c : kControls) {

@@ -24,11 +24,11 @@ std::string_view trim(std::string_view s) {
 // boundary, the characters read as help_char_len reads them.
 size_t cut_length(std::string_view s, size_t max) { return cp932_cut(s, max, help_char_len); }
 
-bool last_char_ascii(std::string_view s) {
-    bool ascii = false;
-    for (size_t i = 0; i < s.size(); i += help_char_len(s, i))
-        ascii = (unsigned char)s[i] < 0x80;
-    return ascii;
+// The start of the last character of s (s not empty).
+size_t last_char(std::string_view s) {
+    size_t last = 0;
+    for (size_t i = 0; i < s.size(); i += help_char_len(s, i)) last = i;
+    return last;
 }
 
 bool is_id_char(char c) {
@@ -192,7 +192,9 @@ private:
             if (marked.broken) problem("a brace that is no jump {id|text}; shown as text");
             piece = marked.text;
         }
-        bool blank = !to->empty() && tail_ascii_ && (unsigned char)piece[0] < 0x80;
+        // A lead byte left alone at the end of a line would take the next
+        // line's first byte as its trail: a blank keeps them apart.
+        bool blank = !to->empty() && ((tail_ascii_ && (unsigned char)piece[0] < 0x80) || tail_lone_lead_);
         size_t room = kHelpMaxBlockBytes - std::min(to->size(), kHelpMaxBlockBytes);
         if (blank && room > 0) room--;
         size_t take = cut_length(piece, room);
@@ -203,7 +205,9 @@ private:
         to->append(piece.substr(0, take));
         // The piece ends on a character boundary, so its last character is
         // the text's: remembered rather than found again from the start.
-        tail_ascii_ = last_char_ascii(piece.substr(0, take));
+        size_t last = last_char(piece.substr(0, take));
+        tail_ascii_ = (unsigned char)piece[last] < 0x80;
+        tail_lone_lead_ = last + 1 == take && cp932_is_lead((uint8_t)piece[last]);
         for (HelpJump& j : marked.jumps) add_jump(jumps, std::move(j), base, take);
     }
 
@@ -334,6 +338,7 @@ private:
     bool open_ = false;
     bool full_ = false;
     bool tail_ascii_ = false;  // the last character appended is ASCII
+    bool tail_lone_lead_ = false;  // ... or a lead byte without its trail
     int topic_ = -1;           // the last topic block
     size_t jump_count_ = 0;
     std::vector<Pending> pending_;
@@ -553,22 +558,23 @@ int help_page_of(const std::vector<HelpPage>& pages, int block) {
 }
 
 std::vector<HelpIndexEntry> help_index(const HelpDoc& doc) {
-    // Each text with the topics it leads to, once each, in file order.
-    std::map<std::string, std::vector<int>> topics;
+    // Each text (without case) with the topics it leads to, once each, in
+    // file order, and the spelling it had there.
+    std::map<std::string, std::vector<std::pair<int, std::string>>> topics;
     auto note = [&](const std::string& text, int topic) {
-        std::vector<int>& list = topics[text];
-        if (std::find(list.begin(), list.end(), topic) == list.end()) list.push_back(topic);
+        auto& list = topics[fold(text)];
+        for (const auto& [t, spelling] : list)
+            if (t == topic) return;
+        list.emplace_back(topic, text);
     };
     for (size_t i = 0; i < doc.blocks.size(); i++)
         if (doc.blocks[i].kind == HelpBlockKind::kTopic) note(doc.blocks[i].text, (int)i);
     for (const HelpKeyword& k : doc.keywords) note(k.text, k.topic);
+    // The map holds them sorted by the folded text already.
     std::vector<HelpIndexEntry> entries;
-    for (const auto& [text, list] : topics)
-        for (int topic : list)
+    for (const auto& [folded, list] : topics)
+        for (const auto& [topic, text] : list)
             entries.push_back(HelpIndexEntry{list.size() == 1 ? text : text + " (" + doc.blocks[topic].text + ")", topic});
-    std::stable_sort(entries.begin(), entries.end(), [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
-        return fold(a.text) < fold(b.text);
-    });
     return entries;
 }
 

@@ -108,6 +108,8 @@ struct Viewer {
     bool own_font[kFaceCount] = {};
     int font_height[kFaceCount] = {};
     int font_ascent[kFaceCount] = {};
+    HBRUSH jump_brush = 0;  // the line under a jump
+    unsigned generation = 0;  // counts the documents shown
     std::unordered_map<uint32_t, int> widths;  // face << 16 | character code
     Part held = Part::kNone;
     int drag_offset = 0;
@@ -381,9 +383,12 @@ void go_back() {
     show_page(place.page, place.top, false);
 }
 
+// The dialog runs a loop of its own: meanwhile the program may close the
+// viewer or give it another file, and then the choice is void.
 void open_search() {
+    unsigned generation = g_view.generation;
     int topic = help_search_run(g_view.hwnd, g_view.doc);
-    if (help_viewer_window() && topic >= 0) show_block(topic, true);
+    if (help_viewer_window() && g_view.generation == generation && topic >= 0) show_block(topic, true);
 }
 
 // The buttons: their labels (UTF-8), the letter that presses them with Alt,
@@ -493,11 +498,9 @@ void paint_row(HDC hdc, const Row& row, int left, int y) {
         draw_piece(hdc, row, text, at, hot.offset, x, y);
         SetTextColor(hdc, kJumpColour);
         x = draw_piece(hdc, row, text, hot.offset, hot.offset + hot.length, left + hot.x0, y);
-        HBRUSH green = CreateSolidBrush(kJumpColour);
         RECT under{(int16_t)(left + hot.x0), (int16_t)(y + v.font_ascent[row.face] + 1), (int16_t)(left + hot.x1),
                    (int16_t)(y + v.font_ascent[row.face] + 2)};
-        FillRect(hdc, &under, green ? green : (HBRUSH)GetStockObject(BLACK_BRUSH));
-        if (green) DeleteObject(green);
+        FillRect(hdc, &under, v.jump_brush ? v.jump_brush : (HBRUSH)GetStockObject(BLACK_BRUSH));
         RECT box{(int16_t)(left + hot.x0), (int16_t)y, (int16_t)(left + hot.x1), (int16_t)(y + hot.h)};
         if (hot.jump == v.focus) InvertRect(hdc, &box);
         at = hot.offset + hot.length;
@@ -535,7 +538,8 @@ void paint_rows(HDC hdc) {
 
 // ---- The window procedure --------------------------------------------------------
 
-void make_fonts() {
+// The fonts of the faces (with their metrics) and the jump brush.
+void make_gdi_objects() {
     Viewer& v = g_view;
     v.fonts[kBody] = (HFONT)GetStockObject(SYSTEM_FONT);
     v.fonts[kBold] = CreateFont(0, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "System");
@@ -554,11 +558,13 @@ void make_fonts() {
         SelectObject(hdc, old);
     }
     ReleaseDC(v.hwnd, hdc);
+    v.jump_brush = CreateSolidBrush(kJumpColour);  // without it the line is black
 }
 
-void free_fonts() {
+void free_gdi_objects() {
     for (int f = 0; f < kFaceCount; f++)
         if (g_view.own_font[f]) DeleteObject(g_view.fonts[f]);
+    if (g_view.jump_brush) DeleteObject(g_view.jump_brush);
 }
 
 // Makes jump `jump` the chosen one and scrolls it into view.
@@ -690,7 +696,7 @@ LRESULT CALLBACK viewer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
         g_view.hwnd = hwnd;
-        make_fonts();
+        make_gdi_objects();
         make_buttons(hwnd);
         return 0;
     case WM_SIZE:
@@ -715,7 +721,7 @@ LRESULT CALLBACK viewer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER: on_repeat(hwnd); return 0;
     case WM_DESTROY:
         end_hold();
-        free_fonts();
+        free_gdi_objects();
         g_view = Viewer{};
         return 0;
     default: return DefWindowProc(hwnd, msg, wp, lp);
@@ -759,6 +765,7 @@ bool help_viewer_show(const std::string& file, HelpDoc doc, int block) {
     }
     g_view.file = file;
     g_view.doc = std::move(doc);
+    g_view.generation++;
     g_view.pages = help_pages(g_view.doc);
     g_view.searchable = std::any_of(g_view.doc.blocks.begin(), g_view.doc.blocks.end(),
                                     [](const HelpBlock& b) { return b.kind == HelpBlockKind::kTopic; });

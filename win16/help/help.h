@@ -32,6 +32,10 @@ constexpr const char* kHelpSearchDialog = "HELP_SEARCH";
 constexpr int kHelpSearchEdit = 201;
 constexpr int kHelpSearchList = 202;
 
+// A UTF-8 text of this module in CP932: the viewer's texts are written in
+// UTF-8 here and converted when shown (one without a CP932 form is a bug).
+std::string help_text(const char* utf8);
+
 // Runs the search dialog over `owner` for `doc`: the topic block chosen, or
 // -1 when it was cancelled or could not be made.
 int help_search_run(HWND owner, const HelpDoc& doc);

@@ -6,7 +6,6 @@
 // The dialog is made from a template built here, as COMMDLG makes its own,
 // and runs modally over the viewer.
 #include "help/help.h"
-#include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "win16/kernel.h"
 
@@ -18,12 +17,6 @@ struct Search {
     std::vector<HelpIndexEntry> entries;
     int chosen = -1;  // index into entries
 };
-
-std::string from_utf8(const char* utf8) {
-    std::string out;
-    utf8_to_cp932(utf8, &out);
-    return out;
-}
 
 // The dialog's controls, in tab order (dialog units; texts in UTF-8).
 struct ControlDef {
@@ -50,7 +43,7 @@ DialogTemplate search_template() {
     t.y = 20;
     t.cx = 244;
     t.cy = 124;
-    t.caption = from_utf8("検索");
+    t.caption = help_text("検索");
     for (const ControlDef& c : kControls) {
         DialogItem it;
         it.x = c.x;
@@ -61,7 +54,7 @@ DialogTemplate search_template() {
         it.style = c.style | WS_CHILD | WS_VISIBLE;
         it.class_atom = c.class_atom;
         it.class_name = c.class_name;
-        it.text = from_utf8(c.utf8);
+        it.text = help_text(c.utf8);
         t.items.push_back(std::move(it));
     }
     return t;

@@ -117,12 +117,6 @@ struct Viewer {
 
 Viewer g_view;
 
-std::string from_utf8(const char* utf8) {
-    std::string out;
-    utf8_to_cp932(utf8, &out);
-    return out;
-}
-
 // ---- Geometry ----------------------------------------------------------------
 
 int bar_width() { return GetSystemMetrics(SM_CXVSCROLL); }
@@ -421,7 +415,7 @@ void make_buttons(HWND hwnd) {
     HGDIOBJ old = SelectObject(hdc, v.fonts[kBody]);
     int h = v.font_height[kBody] + 6, x = kBarPad;
     for (int b = 0; b < kHelpButtonCount; b++) {
-        std::string label = from_utf8(kButtons[b].utf8);
+        std::string label = help_text(kButtons[b].utf8);
         std::string shown = label;
         std::erase(shown, '&');
         SIZE size{};
@@ -515,7 +509,7 @@ void paint_rows(HDC hdc) {
     FillRect(hdc, &t, (HBRUSH)GetStockObject(WHITE_BRUSH));
     IntersectClipRect(hdc, t.left, t.top, t.right, t.bottom);
     SetBkMode(hdc, TRANSPARENT);
-    static const std::string kMark = from_utf8("・");
+    static const std::string kMark = help_text("・");
     for (size_t i = 0; i < v.rows.size(); i++) {
         const Row& row = v.rows[i];
         int y = t.top + row.y - v.top;
@@ -739,7 +733,7 @@ bool ensure_class() {
     return GetClassInfo(0, kHelpViewerClass, &wc);
 }
 
-std::string caption_of(const HelpDoc& doc) { return doc.title.empty() ? from_utf8("ヘルプ") : doc.title; }
+std::string caption_of(const HelpDoc& doc) { return doc.title.empty() ? help_text("ヘルプ") : doc.title; }
 
 HWND create_window(const std::string& caption) {
     int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
@@ -749,6 +743,12 @@ HWND create_window(const std::string& caption) {
 }
 
 }  // namespace
+
+std::string help_text(const char* utf8) {
+    std::string out;
+    utf8_to_cp932(utf8, &out);
+    return out;
+}
 
 bool help_viewer_show(const std::string& file, HelpDoc doc, int block) {
     bool fresh = help_viewer_window() == 0;

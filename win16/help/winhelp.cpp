@@ -15,7 +15,6 @@
 
 #include "help/help.h"
 #include "host/host.h"
-#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
 
@@ -53,9 +52,7 @@ const ErrorText kErrors[] = {
 void report(HWND owner, ReadError error, const char* file) {
     for (const ErrorText& e : kErrors) {
         if (e.error != error) continue;
-        std::string format, caption;
-        utf8_to_cp932(e.utf8, &format);
-        utf8_to_cp932("ヘルプ", &caption);
+        std::string format = help_text(e.utf8), caption = help_text("ヘルプ");
         std::string text;
         size_t at = format.find("%s");
         text = format.substr(0, at) + file + format.substr(at + 2);

@@ -87,9 +87,11 @@ TEST(HelpDocTest, DamagedFileShowsWhatItCanAndNotesEachFault) {
     EXPECT_GE(doc.problems.size(), 6u) << "each bad directive is noted";
     for (const HelpBlock& b : doc.blocks) {
         EXPECT_NE(HelpBlockKind::kTopic, b.kind) << "a topic without a valid number is no topic";
+        EXPECT_TRUE(b.jumps.empty()) << "no topic to jump to: the marks are plain text";
         for (char c : b.text) EXPECT_GE((unsigned char)c, 0x20) << "controls become blanks";
     }
     EXPECT_EQ("Broken", doc.title);
+    EXPECT_TRUE(doc.keywords.empty()) << "keywords without a topic are text";
 }
 
 TEST(HelpDocTest, SizesAreBoundedWithoutSplittingACharacter) {

@@ -470,6 +470,13 @@ TEST_F(WinHelpTest, BrowseButtonsFollowTheFileAndStopAtItsEnds) {
         click_button(kHelpBack);
         h.check([back](Harness&) { expect_topic(back); });
     }
+    // Alt with a button's letter presses it.
+    h.key('N', "n", kModAlt);  // no button's
+    h.check([](Harness&) { expect_topic("Alpha topic"); });
+    h.key('C', "c", kModAlt);
+    h.check([](Harness&) { expect_topic("Contents"); });
+    h.key('B', "b", kModAlt);
+    h.check([](Harness&) { expect_topic("Alpha topic"); });
     run([] { WinHelp(0, "D:\\HELP\\NAV.HLP", HELP_CONTENTS, 0); });
 }
 

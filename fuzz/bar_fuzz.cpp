@@ -31,6 +31,7 @@
 
 #include "harness/harness.h"
 #include "harness/harness_dialogs.h"
+#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
@@ -175,6 +176,9 @@ w16::HostEvent pointer(w16::HostEventType type, POINT pt, int button) {
 void answer_box(w16::Harness& h, uint8_t pick) {
     HWND box = w16::find_message_box();
     if (!box) return;
+    w16::MessageBoxFacts facts;
+    if (std::getenv("QV_FUZZ_VERBOSE") && w16::msgbox_facts(box, &facts))
+        std::fprintf(stderr, "bar_fuzz: message \"%s\"\n", w16::cp932_to_utf8(facts.text).c_str());
     static const int kButtons[] = {IDOK, IDCANCEL, IDYES, IDNO, IDRETRY, IDABORT, IDIGNORE};
     HWND b = GetDlgItem(box, kButtons[pick % 4]);
     for (int id : kButtons)

@@ -296,6 +296,9 @@ BOOL OpenEntryDialog(HWND hDlg, EntryDialogMode nMode, int nIndex, BOOL* pfChang
 
 int OpenLauncherListDialog(HWND hwnd, HDC hdc) {
     int nResult = DialogBox(hInst, IDD_LAUNCH, hwnd, LaunchListDlgProc);
+    // The bar may have gone while the dialog was open (the session ended):
+    // its tool items went with it, and there is nothing to show the list on.
+    if (!ToolItems || !IsWindow(hwnd)) return 0;
     // Whatever the dialog did, the bar shows the list as it is now. A page
     // building that stopped the bar leaves nothing to paint.
     BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);

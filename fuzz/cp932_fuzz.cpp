@@ -74,12 +74,17 @@ void check_encode(std::string_view utf8) {
 }
 
 void check_walks(std::string_view s, size_t max) {
-    for (size_t i = 0; i < s.size();) {
+    // prev walks from the start: it is checked on the first characters only,
+    // so that a long input stays linear.
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); ++chars) {
         size_t next = w16::cp932_next(s, i);
         check(next > i && next <= s.size(), "next leaves the text");
-        check(w16::cp932_prev(s, next) == i, "prev is not the inverse of next");
-        // From inside a double-byte character prev goes to its start.
-        if (next - i == 2) check(w16::cp932_prev(s, i + 1) == i, "prev from a trail byte");
+        if (chars < 64) {
+            check(w16::cp932_prev(s, next) == i, "prev is not the inverse of next");
+            // From inside a double-byte character prev goes to its start.
+            if (next - i == 2) check(w16::cp932_prev(s, i + 1) == i, "prev from a trail byte");
+        }
         i = next;
     }
     size_t cut = w16::cp932_cut(s, max);

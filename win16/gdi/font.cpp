@@ -65,8 +65,8 @@ const ClassFamilies kFamilies[] = {
 
 constexpr int kSystemGrid = 16;  // the system font's cell height
 constexpr int kMaxEm = 600;
-constexpr size_t kMaxCachedGlyphs = 32768;
-constexpr size_t kMaxCachedBytes = 32u << 20;  // coverage bytes of all cached glyphs
+constexpr size_t kMaxCachedGlyphs = 4096;
+constexpr size_t kMaxCachedBytes = 1u << 20;  // records and coverage bytes of all cached glyphs
 size_t g_cached_bytes = 0;
 constexpr size_t kMaxRealisedFonts = 256;
 

@@ -3,7 +3,10 @@
 // A file is read whole once (files above kMaxIconFileBytes are not icon
 // files to us), all its icons are decoded at once — the icon dialog asks for
 // every one of them in turn — and only the decoded 32 x 32 pictures stay.
+// This program's own icons are resources in memory: each is decoded when
+// first asked for.
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "host/host.h"
@@ -56,15 +59,11 @@ void add_table(const std::string& bytes, const IconTable& table, FileIcons* out)
     }
 }
 
-// This program's own icons, numbered as the resource compiler numbered them.
+// This program's own icons, numbered as the resource compiler numbered
+// them; a start asks for one or two of them, so none is decoded here.
 void load_own_icons(FileIcons* out) {
     out->has_icons = true;
-    for (int n = 0; n < resource_icon_count(); ++n) {
-        DecodedIcon icon;
-        const ResourceEntry* image = resource_group_icon_image(resource_icon_by_index(n), kIconSide, kIconSide, 32);
-        bool ok = image && icon_decode_image(image->data, image->size, &icon);
-        add_icon(out, ok, icon);
-    }
+    out->own = true;
 }
 
 bool is_own_program(const HostStat& st) {
@@ -157,6 +156,27 @@ const FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st)
 
 void icon_cache_clear() { cache().clear(); }
 
+const DecodedIcon* own_icon(int n) {
+    // The resources are part of the program: what is decoded stays right.
+    static std::vector<std::unique_ptr<DecodedIcon>> decoded;
+    static std::vector<bool> tried;
+    int count = resource_icon_count();
+    if (n < 0 || n >= count) return nullptr;
+    if (decoded.size() != (size_t)count) {
+        decoded.resize((size_t)count);
+        tried.assign((size_t)count, false);
+    }
+    if (!tried[(size_t)n]) {
+        tried[(size_t)n] = true;
+        auto icon = std::make_unique<DecodedIcon>();
+        const ResourceEntry* image =
+            resource_group_icon_image(resource_icon_by_index(n), kIconSide, kIconSide, 32);
+        if (image && icon_decode_image(image->data, image->size, icon.get()))
+            decoded[(size_t)n] = std::move(icon);
+    }
+    return decoded[(size_t)n].get();
+}
+
 }  // namespace w16
 
 using namespace w16;
@@ -173,9 +193,12 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
         shell_locate(lpszExeFileName, dosDir, &f) <= 32)
         return countOnly ? 0 : kNotIconFile;
     const FileIcons* icons = icon_cache_get(f.host, f.stat);
-    if (countOnly) return HICON(icons->icons.size() < 0xFFFF ? icons->icons.size() : 0xFFFE);
+    size_t count = icons->own ? (size_t)resource_icon_count() : icons->icons.size();
+    if (countOnly) return HICON(count < 0xFFFF ? count : 0xFFFE);
     if (!icons->has_icons) return kNotIconFile;
-    if (nIconIndex >= icons->icons.size() || !icons->decoded[nIconIndex]) return 0;
-    const DecodedIcon& icon = icons->icons[nIconIndex];
-    return gdi_icon_from_pixels(kIconSide, kIconSide, icon.color, icon.mask, icon.has_alpha ? icon.alpha : nullptr);
+    const DecodedIcon* icon = nullptr;
+    if (icons->own) icon = own_icon(nIconIndex < count ? (int)nIconIndex : -1);
+    else if (nIconIndex < count && icons->decoded[nIconIndex]) icon = &icons->icons[nIconIndex];
+    if (!icon) return 0;
+    return gdi_icon_from_pixels(kIconSide, kIconSide, icon->color, icon->mask, icon->has_alpha ? icon->alpha : nullptr);
 }

@@ -16,7 +16,14 @@ struct FileIcons {
     bool has_icons = false;           // false: not a file with icons (ExtractIcon's 1)
     std::vector<bool> decoded;        // per icon: its image could be decoded
     std::vector<DecodedIcon> icons;   // per icon, in file order
+    // This program's own file: its icons are its resources, decoded one by
+    // one when first asked for (own_icon), and icons stays empty.
+    bool own = false;
 };
+
+// Icon n of this program's resources, decoded on first use and kept;
+// nullptr when there is no such icon or it cannot be decoded.
+const DecodedIcon* own_icon(int n);
 
 // The icons of a host file as of its current state; read and decoded when
 // the cache holds nothing for this size and modification time. Never null.

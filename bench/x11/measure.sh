@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # bench/x11/measure.sh — the bar on a real X server, side by side with other
-# panels and clocks: exec to first complete picture (polybar, tint2, xmessage),
-# idle wake-ups and CPU (xclock updating every second, tint2 with its clock),
-# resident and proportional memory. Runs on a private 1024x768 Xvfb with openbox.
+# panels and clocks: exec to first complete picture (polybar, tint2, xmessage,
+# and a bare Xlib client that maps one window: the floor), idle wake-ups and
+# CPU (xclock updating every second, tint2 with its clock), resident and
+# proportional memory, and the X requests an idle bar sends (strace, when
+# installed, after the idle figures so that it does not disturb them).
+# Runs on a private 1024x768 Xvfb with openbox.
 #
 # Usage: bench/x11/measure.sh [path/to/quorvel] [runs] [idle seconds]
-#   defaults: build/app/quorvel, 9 runs, 30 s idle. The slide is measured
+#   defaults: build/app/quorvel, 9 runs, 30 s idle; QV_XREQ_SECONDS (30) is
+#   how long the X requests of the idle bar are counted. The slide is measured
 #   with the benchmark program of the same build tree (bench/quorvel_bench).
 # Needs: Xvfb, openbox, a C compiler, libx11-dev, libxext-dev; the programs
 # compared with (polybar, tint2, x11-apps, x11-utils) are installed when missing.
@@ -15,6 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bar=$(readlink -f "${1:-$here/../../build/app/quorvel}")
 runs=${2:-9}
 idle=${3:-30}
+xreq=${QV_XREQ_SECONDS:-30}   # how long the X requests of the idle bar are counted
 [ -x "$bar" ] || { echo "no program at $bar (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/qv-x11-bench-XXXXXX)
@@ -29,6 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/firstpic" "$here/firstpic.c" -lX11 -lXext
+cc -O2 -o "$work/bare" "$here/bare.c" -lX11
 
 # The programs to compare with, from Debian.
 need=()
@@ -101,9 +107,10 @@ start_once() {
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
 declare -A firstpic
-names=(polybar tint2 xmessage quorvel)
+names=(polybar tint2 xmessage xlib quorvel)
 for i in $(seq "$runs"); do
   firstpic[polybar]+="$(start_once polybar -q -c "$work/polybar.ini" qv) "
+  firstpic[xlib]+="$(start_once "$work/bare") "
   firstpic[tint2]+="$(start_once tint2) "
   firstpic[xmessage]+="$(start_once xmessage -geometry +300+300 'Quorvel bench') "
   firstpic[quorvel]+="$(start_once "$work/app/QUORVEL") "
@@ -145,6 +152,9 @@ for p in "${names[@]}"; do
   m=$(echo "${firstpic[$p]}" | tr ' ' '\n' | grep -v '^$' | median)
   printf '%-9s exec to first complete picture: median %s ms (runs: %s)\n' "$p" "$m" "${firstpic[$p]}"
 done
+q=$(echo "${firstpic[quorvel]}" | tr ' ' '\n' | grep -v '^$' | median)
+x=$(echo "${firstpic[xlib]}" | tr ' ' '\n' | grep -v '^$' | median)
+awk -v q="$q" -v x="$x" 'BEGIN {printf "quorvel / bare Xlib client (first picture medians): %.2f\n", q / x}'
 echo "xclock -digital -update 1 idle: $(cat "$work/idle.xclock")"
 echo "tint2     idle: $(cat "$work/idle.tint2")"
 echo "quorvel   idle: $(cat "$work/idle.quorvel")"
@@ -154,4 +164,45 @@ bench=$(dirname "$bar")/../bench/quorvel_bench
 if [ -x "$bench" ]; then
   "$bench" --benchmark_filter=X11Slide --benchmark_format=console 2>/dev/null |
     awk '/BM_X11Slide/ {print "slide of 25 steps: " $2 " " $3 " (" $(NF-1) ", " $NF ")"}'
+fi
+
+# The X requests of the idle bar: every byte it writes to its X connection,
+# taken apart into requests by their length fields (BIG-REQUESTS included),
+# and its reads of that connection (replies and events).
+if command -v strace >/dev/null; then
+  xfd=$(for f in /proc/"$qv"/fd/*; do
+    [[ "$(readlink "$f")" == socket:* ]] && basename "$f"
+  done | sort -n | head -1)
+  timeout -s INT "$xreq" strace -qq -p "$qv" -e trace=write,writev,sendmsg,recvmsg,read \
+    -e write="$xfd" -o "$work/xtrace" 2>/dev/null || true
+  python3 - "$work/xtrace" "$xfd" "$xreq" <<'PY'
+import re, sys
+path, fd, secs = sys.argv[1], sys.argv[2], float(sys.argv[3])
+reqs = writes = reads = 0
+data = bytearray()
+def flush():
+    global reqs, data
+    i = 0
+    while i + 4 <= len(data):
+        n = int.from_bytes(data[i + 2:i + 4], 'little') * 4
+        if n == 0 and i + 8 <= len(data):
+            n = int.from_bytes(data[i + 4:i + 8], 'little') * 4
+        if n <= 0:
+            break
+        reqs += 1
+        i += n
+    data = bytearray()
+for line in open(path, errors='replace'):
+    if line.startswith(' | '):  # " | 00000  26 2e 02 00 ...  &.......  |": hex in fixed columns
+        data += bytes.fromhex(line[10:59])
+        continue
+    flush()
+    if re.match(r'(write|writev|sendmsg)\(%s,' % fd, line) and not re.search(r'= -1', line):
+        writes += 1
+    elif re.match(r'(read|recvmsg)\(%s,' % fd, line) and not re.search(r'= -1', line):
+        reads += 1
+flush()
+print("quorvel   idle X traffic over %d s: %d requests (%.2f/s) in %d writes, %d reads of the connection"
+      % (secs, reqs, reqs / secs, writes, reads))
+PY
 fi

@@ -3,7 +3,9 @@
 // ends it with its INI file written; a new application button made in the
 // launcher-list dialog from the keyboard shows on the bar and is saved; the
 // settings dialog, opened from its tool button, moves the bar at once; a
-// program typed into the run-file dialog starts and is remembered.
+// program typed into the run-file dialog starts and is remembered;
+// minimized without a window manager, the bar is an icon at the bottom left
+// that a double click turns back into the bar on its edge.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -278,6 +280,50 @@ TEST_F(BarOnX11, ARunFileCommandStartsItsProgramAndIsRemembered) {
     EXPECT_NE(ini.find("[History]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("HisExe1=" + command + "\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("HisStyle1=1\r\n"), std::string::npos) << ini;
+}
+
+// Without a window manager nothing else would show the minimized bar: the
+// layer's own icon window does, and a double click on it restores the bar.
+TEST_F(BarOnX11, MinimizedWithoutAWindowManagerItIsAnIconThatADoubleClickRestores) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    auto on_its_edge = [&] {
+        XWindowAttributes wa{};
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state == IsViewable &&
+               probe.geometry(w, &x, &y, &cx, &cy) && x == 0 && y == 0 && cx == 640 && cy == 25;
+    };
+    ASSERT_TRUE(x11test::eventually(on_its_edge, 5000));
+    ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 5000));
+
+    // The exit item's tool menu, opened with the right button: its first
+    // item minimizes the bar.
+    keys("mousemove 18 12 click 3");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("", "#32768") != 0; }, 3000)) << "no tool menu";
+    keys("key Down Return");
+    Window icon = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (icon = probe.find("Quorvel", "#32772")) != 0; }, 5000))
+        << "no icon window";
+    ASSERT_TRUE(x11test::eventually([&] {
+        XWindowAttributes wa{};
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state != IsViewable &&
+               probe.geometry(icon, &x, &y, &cx, &cy) && y == 424 && x < 37 && x + cx > 37;
+    }, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    // The bar's icon is drawn: not all of it is the desktop's colour.
+    ASSERT_TRUE(x11test::eventually([&] {
+        int drawn = 0;
+        for (int i = 0; i < 32; i++) drawn += probe.pixel(21 + i, 424 + i) != 0xC0C0C0;
+        return drawn > 8;
+    }, 3000));
+
+    keys("mousemove 37 440 click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(x11test::eventually(on_its_edge, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find("Quorvel", "#32772") == 0; }, 3000));
+    EXPECT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 3000));
+    close_bar(probe, w);
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ public:
     // Keyboard and input method.
     XIM xim = nullptr;
     bool xim_tried = false;
+    bool xim_wanted = false;        // activated before the first picture was up
 
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;

@@ -225,7 +225,9 @@ void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
         XPutImage(dpy, s->win, gc, s->image, x, y, x - ox, y - oy, right - x, bottom - y);
     }
     presented_since_frame = true;
-    shown_once = true;
+    // Pixels put before the window is viewable show nothing: the first
+    // picture is up once they reach a mapped window.
+    if (s->mapped) shown_once = true;
 }
 
 void X11Host::on_expose(XExposeEvent* xe) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gdi/ft_face.h"
+#include "tool_output.h"
 
 namespace {
 
@@ -56,17 +57,6 @@ struct Emitter {
     }
     void close() { text += "\n};\n\n"; }
 };
-
-bool write_file(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
-}
 
 }  // namespace
 

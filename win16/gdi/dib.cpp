@@ -198,11 +198,15 @@ bool dib_decode_icon(const uint8_t* data, size_t size, DibImage* out, std::vecto
     const uint8_t* and_bits = data + off + xor_bytes;
     const size_t stride = row_bytes(h.width, 1);
     for (int r = 0; r < rows; ++r) {
-        int y = rows - 1 - r;
-        for (int x = 0; x < h.width; ++x) {
-            uint8_t bit = (and_bits[stride * r + (x >> 3)] >> (7 - (x & 7))) & 1;
-            (*mask)[static_cast<size_t>(y) * h.width + x] = bit;
+        const uint8_t* src = and_bits + stride * static_cast<size_t>(r);
+        uint8_t* dst = mask->data() + static_cast<size_t>(rows - 1 - r) * h.width;
+        // Whole bytes of eight pixels first, then the pixels of the last byte.
+        int x = 0;
+        for (; x + 8 <= h.width; x += 8) {
+            unsigned b = src[x >> 3];
+            for (int k = 0; k < 8; ++k) dst[x + k] = (b >> (7 - k)) & 1;
         }
+        for (; x < h.width; ++x) dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
     }
     return true;
 }

@@ -172,8 +172,9 @@ public:
     // Presenting.
     bool shm_available = false;
     bool presented_since_frame = false;
-    int64_t last_frame_ms = -1;
+    int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
     int frame_interval_ms = 16;
+    int64_t frame_interval_us = 16667;
 
     // Screen (RandR).
     bool randr_available = false;

@@ -62,9 +62,12 @@ HICON icon_taking(int width, int height, std::vector<uint32_t>&& color, std::vec
     ic->color = std::move(color);
     ic->mask = std::move(mask);
     ic->and_words.resize(n);
+    // Plain pointers: a byte store could alias the vectors' own pointers.
+    uint8_t* m = ic->mask.data();
+    uint32_t* keep = ic->and_words.data();
     for (size_t i = 0; i < n; ++i) {
-        ic->mask[i] = ic->mask[i] ? 1 : 0;
-        ic->and_words[i] = ic->mask[i] ? 0xFFFFFFu : 0u;
+        m[i] = m[i] ? 1 : 0;
+        keep[i] = m[i] ? 0xFFFFFFu : 0u;
     }
     if (has_alpha) {
         ic->alpha = std::move(alpha);

@@ -2,7 +2,9 @@
 // theme lookups (see assoc.h). Files are read through the host file seam.
 #include "shell/assoc.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include "host/host.h"
@@ -444,28 +446,52 @@ std::string assoc_default_application(const std::string& mime) {
     return "";
 }
 
+namespace {
+
+// The desktop entries of one applications folder that name a program and an
+// icon, as (program, icon) in the order of their file names, read once and
+// again when the folder changes (an entry added, removed or replaced by a
+// rename, as packages install them): a launcher list asks for the icons of
+// many programs at each start.
+struct AppsFolder {
+    bool read = false;
+    HostStat st;
+    std::vector<std::pair<std::string, std::string>> programs;
+};
+
+const AppsFolder& apps_folder(const std::string& apps) {
+    static std::unordered_map<std::string, AppsFolder> folders;
+    HostStat st = host()->files().stat(apps);
+    AppsFolder& f = folders[apps];
+    if (f.read && st.mtime_ns == f.st.mtime_ns && st.inode == f.st.inode && st.device == f.st.device)
+        return f;
+    f = AppsFolder();
+    f.read = true;
+    f.st = st;
+    std::vector<std::string> names;
+    if (!st.is_dir || !host()->files().list_dir(apps, &names)) return f;
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0) continue;
+        DesktopEntry e;
+        if (!desktop_entry_read(join(apps, n), &e) || e.icon.empty()) continue;
+        std::vector<ExecWord> words;
+        std::string prog = e.try_exec;
+        if (prog.empty() && split_exec(e.exec, &words)) prog = words[0].text;
+        if (!prog.empty()) f.programs.emplace_back(std::move(prog), std::move(e.icon));
+    }
+    return f;
+}
+
+}  // namespace
+
 std::string assoc_program_icon(const std::string& hostProgram) {
     std::string base = base_name(hostProgram);
     if (base.empty()) return "";
     for (const std::string& d : data_dirs()) {
-        std::string apps = join(d, "applications");
-        std::vector<std::string> names;
-        if (!host()->files().list_dir(apps, &names)) continue;
-        std::string bestName, bestIcon;
-        for (const std::string& n : names) {
-            if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0) continue;
-            DesktopEntry e;
-            if (!desktop_entry_read(join(apps, n), &e) || e.icon.empty()) continue;
-            std::vector<ExecWord> words;
-            std::string prog = e.try_exec;
-            if (prog.empty() && split_exec(e.exec, &words)) prog = words[0].text;
-            if (prog != hostProgram && base_name(prog) != base) continue;
-            if (bestName.empty() || n < bestName) {
-                bestName = n;
-                bestIcon = e.icon;
-            }
-        }
-        if (!bestIcon.empty()) return bestIcon;
+        // The first entry by file name that starts this program.
+        for (const auto& [prog, icon] : apps_folder(join(d, "applications")).programs)
+            if (prog == hostProgram || base_name(prog) == base) return icon;
     }
     return "";
 }

@@ -67,9 +67,15 @@ void load_own_icons(FileIcons* out) {
 }
 
 bool is_own_program(const HostStat& st) {
+    // Looked up once per program path: a launcher list asks for every entry.
+    static std::string known;
+    static HostStat me;
     std::string self = module_program_host_path();
     if (self.empty()) return false;
-    HostStat me = host()->files().stat(self);
+    if (self != known || !me.exists) {
+        me = host()->files().stat(self);
+        known = self;
+    }
     return me.exists && me.inode == st.inode && me.device == st.device;
 }
 

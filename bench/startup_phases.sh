@@ -5,7 +5,8 @@
 # (perf stat over many runs, else a loop of starts) and, from callgrind (which
 # counts instructions the same way on every run), the instructions of each
 # phase: loading and relocating, host, INI, fonts, icons, CP932, the
-# launcher list, layout and first paint, the INI written at the end.
+# launcher list, layout and first paint, the INI written at the end; and the
+# bytes of the static tables (CP932, the system font's glyphs).
 #
 # Usage: bench/startup_phases.sh [path/to/quorvel] [runs]
 #   defaults: build/release/app/quorvel, 30 runs. Needs valgrind; perf is optional.
@@ -85,6 +86,20 @@ row "    first present" 'paint_present_all\(\)'
 row "  CP932 (table look-ups, all calls)" 'w16::cp932_to_utf8\('
 row "  INI written at the end" 'profile_flush_all\(\)'
 row "exit handlers" 'stdlib/exit.c:exit \['
+
+# What the static tables cost: their bytes in the program file (read-only,
+# paged in from the file as they are touched, shared like the program text).
+if command -v nm >/dev/null; then
+  cp=0 sf=0
+  while read -r _ size _ name; do
+    case "$name" in
+      w16::kCp932*) cp=$((cp + 0x$size)) ;;
+      *kSysFontBits | *kSysFontCodes | *kSysFontGlyphs) sf=$((sf + 0x$size)) ;;
+    esac
+  done < <(nm -S -C "$bar" 2>/dev/null)
+  echo "static tables: CP932 $cp bytes, system font glyphs $sf bytes"
+
+fi
 
 if [ -n "${QV_IDLE_MS:-}" ]; then
   fresh_ini

@@ -496,6 +496,33 @@ std::string assoc_program_icon(const std::string& hostProgram) {
     return "";
 }
 
+namespace {
+
+// Whether a folder exists, known for a second unless this process changed
+// names meanwhile: looking up the icons of a launcher list's programs asks
+// about the same few theme folders for each, and most of them are not there.
+bool is_dir_lately(const std::string& dir) {
+    constexpr int64_t kTrustMs = 1000;
+    struct Known {
+        bool is_dir;
+        int64_t at;
+    };
+    static std::unordered_map<std::string, Known> known;
+    static uint64_t changes = 0;
+    int64_t now = host()->real_tick_ms();
+    if (changes != host()->files().change_count() || known.size() >= 512) {
+        known.clear();
+        changes = host()->files().change_count();
+    }
+    auto it = known.find(dir);
+    if (it != known.end() && now - it->second.at < kTrustMs) return it->second.is_dir;
+    bool is_dir = host()->files().stat(dir).is_dir;
+    known[dir] = Known{is_dir, now};
+    return is_dir;
+}
+
+}  // namespace
+
 std::string assoc_theme_icon(const std::string& iconName) {
     if (iconName.empty()) return "";
     if (iconName[0] == '/') return host()->files().stat(iconName).exists ? iconName : "";
@@ -511,12 +538,15 @@ std::string assoc_theme_icon(const std::string& iconName) {
     themes.push_back("hicolor");
     for (const std::string& theme : themes)
         for (const char* size : kSizes)
-            for (const std::string& base : bases)
+            for (const std::string& base : bases) {
+                std::string sized = join(base, theme + "/" + size);
+                if (!is_dir_lately(sized)) continue;
                 for (const char* ctx : kContexts)
                     for (const char* ext : kExtensions) {
-                        std::string p = join(base, theme + "/" + size + "/" + ctx + "/" + iconName + ext);
+                        std::string p = sized + "/" + ctx + "/" + iconName + ext;
                         if (host()->files().stat(p).exists) return p;
                     }
+            }
     for (const std::string& d : data_dirs())
         for (const char* ext : kExtensions) {
             std::string p = join(d, "pixmaps/" + iconName + ext);

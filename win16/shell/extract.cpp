@@ -1,8 +1,10 @@
 // extract.cpp — ExtractIcon and the cache of decoded icons.
 //
 // A file is read whole once (files above kMaxIconFileBytes are not icon
-// files to us), all its icons are decoded at once — the icon dialog asks for
-// every one of them in turn — and only the decoded 32 x 32 pictures stay.
+// files to us); of each of its icons the image nearest 32 x 32 is kept and
+// decoded when that icon is first asked for (a launcher entry asks for one
+// icon of a program, the icon dialog for every one in turn), and then only
+// the decoded 32 x 32 picture stays.
 // This program's own icons are resources in memory: each is decoded when
 // first asked for.
 #include <cstring>
@@ -26,6 +28,7 @@ namespace {
 constexpr uint64_t kMaxIconFileBytes = 64u << 20;
 constexpr size_t kMaxCachedFiles = 1024;
 constexpr size_t kHeadBytes = 64;
+constexpr uint64_t kWholeReadBytes = 256u << 10;  // read at once rather than head first
 constexpr UINT kCountQuery = 0xFFFF;
 constexpr HICON kNotIconFile = 1;
 
@@ -48,15 +51,46 @@ void add_icon(FileIcons* out, bool ok, const DecodedIcon& icon) {
     out->icons.push_back(icon);
 }
 
-void add_table(const std::string& bytes, const IconTable& table, FileIcons* out) {
+// The icons of a table: decoded at once, or (later) only their chosen images kept.
+void add_table(const std::string& bytes, const IconTable& table, bool later, FileIcons* out) {
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     out->has_icons = true;
-    for (const IconImages& images : table) {
+    if (later) {
+        out->icons.resize(table.size());
+        out->decoded.assign(table.size(), false);
+        out->images.resize(table.size());
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const IconImageRef* best = icon_best_image(table[i]);
+        if (later) {
+            if (best) out->images[i] = bytes.substr(best->offset, best->size);
+            continue;
+        }
         DecodedIcon icon;
-        const IconImageRef* best = icon_best_image(images);
         bool ok = best && icon_decode_image(data + best->offset, best->size, &icon);
         add_icon(out, ok, icon);
     }
+}
+
+// The pictures of a file's bytes: an .ico, PE, NE, PNG or XPM file, its table's
+// icons decoded at once or later. False when it is none of them.
+bool load_bytes(const std::string& bytes, bool later, FileIcons* out) {
+    *out = FileIcons();
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    IconTable table;
+    if (ico_parse(data, bytes.size(), &table) || pe_parse(data, bytes.size(), &table) ||
+        ne_parse(data, bytes.size(), &table)) {
+        add_table(bytes, table, later, out);
+        return true;
+    }
+    DecodedIcon icon;
+    bool ok = false;
+    if (bytes.compare(0, 4, "\x89PNG") == 0) ok = png_decode_icon(data, bytes.size(), &icon);
+    else if (bytes.compare(0, 9, "/* XPM */") == 0) ok = xpm_decode_icon(bytes, &icon);
+    else return false;
+    out->has_icons = true;
+    add_icon(out, ok, icon);
+    return true;
 }
 
 // This program's own icons, numbered as the resource compiler numbered
@@ -116,40 +150,42 @@ void load_theme_icon(const std::string& hostPath, bool desktopEntry, FileIcons* 
 
 }  // namespace
 
-bool icon_load_bytes(const std::string& bytes, FileIcons* out) {
-    *out = FileIcons();
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    IconTable table;
-    if (ico_parse(data, bytes.size(), &table) || pe_parse(data, bytes.size(), &table) ||
-        ne_parse(data, bytes.size(), &table)) {
-        add_table(bytes, table, out);
-        return true;
+bool icon_load_bytes(const std::string& bytes, FileIcons* out) { return load_bytes(bytes, false, out); }
+
+const DecodedIcon* icon_picture(FileIcons* icons, size_t n) {
+    if (n >= icons->icons.size()) return nullptr;
+    if (n < icons->images.size() && !icons->images[n].empty()) {
+        const std::string& image = icons->images[n];
+        icons->decoded[n] = icon_decode_image(reinterpret_cast<const uint8_t*>(image.data()),
+                                              image.size(), &icons->icons[n]);
+        std::string().swap(icons->images[n]);
     }
-    DecodedIcon icon;
-    bool ok = false;
-    if (bytes.compare(0, 4, "\x89PNG") == 0) ok = png_decode_icon(data, bytes.size(), &icon);
-    else if (bytes.compare(0, 9, "/* XPM */") == 0) ok = xpm_decode_icon(bytes, &icon);
-    else return false;
-    out->has_icons = true;
-    add_icon(out, ok, icon);
-    return true;
+    return icons->decoded[n] ? &icons->icons[n] : nullptr;
 }
 
 void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* out) {
     *out = FileIcons();
     if (!st.is_regular) return;  // folders, FIFOs and devices hold no icons
     if (is_own_program(st)) return load_own_icons(out);
-    std::string head = head_of(hostPath);
+    // A small file is read whole at once; of a larger one (a host program,
+    // say) the head tells first whether it is worth reading.
+    std::string bytes, head;
+    if (st.size <= kWholeReadBytes) {
+        if (!host()->files().read_file(hostPath, &bytes)) return;
+        head = bytes.substr(0, kHeadBytes);
+    } else {
+        head = head_of(hostPath);
+    }
     bool elfOrScript = head.compare(0, 4, "\x7f" "ELF") == 0 || head.compare(0, 2, "#!") == 0;
     if (elfOrScript || ends_with(hostPath, ".desktop")) return load_theme_icon(hostPath, !elfOrScript, out);
     bool known = head.compare(0, 4, std::string("\0\0\1\0", 4)) == 0 || head.compare(0, 2, "MZ") == 0 ||
                  head.compare(0, 4, "\x89PNG") == 0 || head.compare(0, 9, "/* XPM */") == 0;
-    std::string bytes;
-    if (!known || st.size > kMaxIconFileBytes || !host()->files().read_file(hostPath, &bytes)) return;
-    icon_load_bytes(bytes, out);
+    if (!known || st.size > kMaxIconFileBytes) return;
+    if (bytes.empty() && !host()->files().read_file(hostPath, &bytes)) return;
+    load_bytes(bytes, true, out);
 }
 
-const FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st) {
+FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st) {
     auto& c = cache();
     auto it = c.find(hostPath);
     if (it != c.end() && same_state(it->second.st, st)) return &it->second.icons;
@@ -198,13 +234,13 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
     if ((!full && shell_working_directory(nullptr, &dosDir, &hostDir) <= 32) ||
         shell_locate(lpszExeFileName, dosDir, &f) <= 32)
         return countOnly ? 0 : kNotIconFile;
-    const FileIcons* icons = icon_cache_get(f.host, f.stat);
+    FileIcons* icons = icon_cache_get(f.host, f.stat);
     size_t count = icons->own ? (size_t)resource_icon_count() : icons->icons.size();
     if (countOnly) return HICON(count < 0xFFFF ? count : 0xFFFE);
     if (!icons->has_icons) return kNotIconFile;
     const DecodedIcon* icon = nullptr;
     if (icons->own) icon = own_icon(nIconIndex < count ? (int)nIconIndex : -1);
-    else if (nIconIndex < count && icons->decoded[nIconIndex]) icon = &icons->icons[nIconIndex];
+    else icon = icon_picture(icons, nIconIndex);
     if (!icon) return 0;
     return gdi_icon_from_pixels(kIconSide, kIconSide, icon->color, icon->mask, icon->has_alpha ? icon->alpha : nullptr);
 }

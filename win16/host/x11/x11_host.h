@@ -189,7 +189,7 @@ public:
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
-    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
+    int pointer_fresh_ms = 300000;  // how long a query answers at most (tests shorten it)
 
     // Keyboard and input method.
     XIM xim = nullptr;

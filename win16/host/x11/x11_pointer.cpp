@@ -8,8 +8,9 @@
 // while a kept answer depends on it, and dropped at its first event, so a
 // pointer moving over other programs wakes this one once, not at every step.
 // Warps (XWarpPointer) move the pointer without raw motion: an answer older
-// than pointer_fresh_ms is asked again anyway (a warp onto one of our
-// windows is seen at once, by its crossing event).
+// than pointer_fresh_ms (five minutes: each question wakes an idle bar once
+// more for the answer) is asked again anyway; a warp onto one of our windows
+// is seen at once, by its crossing event, and any later move by raw motion.
 // Without XInput 2.2 (which delivers raw motion during other clients' grabs)
 // every question outside our windows is a query.
 #include "host/x11/x11_host.h"

@@ -37,10 +37,13 @@ struct CacheSlot {
     FileIcons icons;
 };
 
-std::unordered_map<std::string, CacheSlot>& cache() {
-    static std::unordered_map<std::string, CacheSlot> c;
+// Slots are shared with the icons made from them (their pixels are copied
+// when first drawn), so a slot dropped from the cache lives on for them.
+std::unordered_map<std::string, std::shared_ptr<CacheSlot>>& cache() {
+    static std::unordered_map<std::string, std::shared_ptr<CacheSlot>> c;
     return c;
 }
+
 
 bool same_state(const HostStat& a, const HostStat& b) {
     return a.size == b.size && a.mtime_ns == b.mtime_ns && a.inode == b.inode && a.device == b.device;
@@ -185,15 +188,37 @@ void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* 
     load_bytes(bytes, true, out);
 }
 
-FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st) {
+namespace {
+
+std::shared_ptr<CacheSlot> cache_slot(const std::string& hostPath, const HostStat& st) {
     auto& c = cache();
     auto it = c.find(hostPath);
-    if (it != c.end() && same_state(it->second.st, st)) return &it->second.icons;
+    if (it != c.end() && same_state(it->second->st, st)) return it->second;
     if (it == c.end() && c.size() >= kMaxCachedFiles) c.clear();
-    CacheSlot& slot = c[hostPath];
-    slot.st = st;
-    icon_load_file(hostPath, st, &slot.icons);
-    return &slot.icons;
+    auto slot = std::make_shared<CacheSlot>();
+    slot->st = st;
+    icon_load_file(hostPath, st, &slot->icons);
+    c[hostPath] = slot;
+    return slot;
+}
+
+// An icon of a decoded picture; its pixels are copied when it is first drawn.
+// owner keeps the picture alive until then (nullptr: it lives for ever).
+HICON icon_of(const DecodedIcon* icon, std::shared_ptr<const void> owner) {
+    return gdi_icon_deferred(kIconSide, kIconSide,
+                             [icon, owner](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
+                                           std::vector<uint8_t>* alpha, bool* has_alpha) {
+                                 color->assign(icon->color, icon->color + kIconPixels);
+                                 mask->assign(icon->mask, icon->mask + kIconPixels);
+                                 if (icon->has_alpha) alpha->assign(icon->alpha, icon->alpha + kIconPixels);
+                                 *has_alpha = icon->has_alpha;
+                             });
+}
+
+}  // namespace
+
+FileIcons* icon_cache_get(const std::string& hostPath, const HostStat& st) {
+    return &cache_slot(hostPath, st)->icons;
 }
 
 void icon_cache_clear() { cache().clear(); }
@@ -234,7 +259,8 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
     if ((!full && shell_working_directory(nullptr, &dosDir, &hostDir) <= 32) ||
         shell_locate(lpszExeFileName, dosDir, &f) <= 32)
         return countOnly ? 0 : kNotIconFile;
-    FileIcons* icons = icon_cache_get(f.host, f.stat);
+    std::shared_ptr<CacheSlot> slot = cache_slot(f.host, f.stat);
+    FileIcons* icons = &slot->icons;
     size_t count = icons->own ? (size_t)resource_icon_count() : icons->icons.size();
     if (countOnly) return HICON(count < 0xFFFF ? count : 0xFFFE);
     if (!icons->has_icons) return kNotIconFile;
@@ -242,5 +268,5 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
     if (icons->own) icon = own_icon(nIconIndex < count ? (int)nIconIndex : -1);
     else icon = icon_picture(icons, nIconIndex);
     if (!icon) return 0;
-    return gdi_icon_from_pixels(kIconSide, kIconSide, icon->color, icon->mask, icon->has_alpha ? icon->alpha : nullptr);
+    return icon_of(icon, icons->own ? nullptr : std::shared_ptr<const void>(slot));
 }

@@ -68,6 +68,7 @@ cold="dropped before each start"
 if [ -w /proc/sys/vm/drop_caches ] && (sync && echo 3 > /proc/sys/vm/drop_caches) 2>/dev/null; then
   export QV_BEFORE_START='sync; echo 3 > /proc/sys/vm/drop_caches'
   for _ in $(seq "$cold_runs"); do
+    series cxlib "$work/bare"
     cd "$work/fbase" && series cbase ./QUORVEL
     cd "$work/fnew" && series cnew ./QUORVEL
   done
@@ -86,6 +87,7 @@ printf '  %-36s %s / %s\n' "base / bare, new / bare (medians)" "$(ratio base xli
 printf '  %-36s %s\n' "base, full list, warm" "$(stats fbase)"
 printf '  %-36s %s\n' "new,  full list, warm" "$(stats fnew)"
 if [ -n "${pic[cnew]:-}" ]; then
+  printf '  %-36s %s\n' "bare Xlib client, cold ($cold_runs runs)" "$(stats cxlib)"
   printf '  %-36s %s\n' "base, full list, cold ($cold_runs runs)" "$(stats cbase)"
   printf '  %-36s %s\n' "new,  full list, cold ($cold_runs runs)" "$(stats cnew)"
 else

@@ -438,16 +438,15 @@ TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
     if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     show_bar(rect_of(0, 0, 300, 40), 0x808080);
     pump(20);  // the host finishes its start once the first picture is shown
-    EXPECT_GE(host->xi_opcode, 0) << "no XInput 2.2 on the test server";
     host->pointer_fresh_ms = 2000;
     Display* d = probe->dpy();
     struct Move {
         const char* how;
         int x, y;
     };
-    // Over other windows (raw motion tells), over ours (its own events
-    // tell), out again, and a warp by another client (no raw motion: the
-    // answer is asked again once it is pointer_fresh_ms old).
+    // Over other windows (a query tells, once the last answer is
+    // pointer_fresh_ms old), over ours (its own events tell), out again, and
+    // a warp by another client.
     const Move moves[] = {
         {"xdotool", 600, 500}, {"xdotool", 150, 20}, {"xdotool", 700, 300},
         {"xdotool", 710, 300}, {"warp", 50, 600},

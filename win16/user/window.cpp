@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "gdi/icon.h"
 #include "kernel/cp932.h"
 #include "user/queue.h"
 #include "win16/kernel.h"
@@ -104,6 +105,28 @@ void wnd_free_slot(Wnd* w) {
     *w = Wnd{};
 }
 
+// What the desktop makes of a top-level window, from its styles. Tracked
+// menus and drop-down lists are popups (outside the window manager's hands,
+// info.popup). An owned window is its owner's dialog, as Windows keeps it
+// above its owner. An unowned WS_POPUP without a caption is a bar along the
+// screen, a piece of the desktop rather than a document: on every workspace
+// and out of the taskbar. Anything else is a window of its own.
+HostSurfaceKind kind_of(const Wnd* w) {
+    if (w->owner) return HostSurfaceKind::kDialog;
+    if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) return HostSurfaceKind::kPanel;
+    return HostSurfaceKind::kNormal;
+}
+
+// The icon taskbars show for a window: its class icon, else its owner's
+// (a dialog's class has none: it shows the program's).
+void set_icon(const Wnd* w, HostSurfaceInfo* info) {
+    for (int depth = 0; w && depth < kMaxWindows; depth++, w = wnd_get(w->owner)) {
+        WndClass* c = wnd_class(w);
+        if (c && c->icon && gdi_icon_argb(c->icon, &info->icon_width, &info->icon_height, &info->icon))
+            return;
+    }
+}
+
 bool make_surface(Wnd* w) {
     w->surface = std::make_unique<Surface>();
     surface_resize(w->surface.get(), w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
@@ -120,6 +143,8 @@ bool make_surface(Wnd* w) {
                        (lstrcmpi(c->name.c_str(), "LISTBOX") == 0 && (w->style & WS_POPUP)));
     if (c) info.class_name = cp932_to_utf8(c->name);
     info.title = cp932_to_utf8(w->text);
+    info.kind = kind_of(w);
+    set_icon(w, &info);
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;
 }

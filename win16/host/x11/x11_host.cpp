@@ -32,7 +32,8 @@ const char* const kAtomNames[kAtomCount] = {
     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE",
     "_NET_WM_PING", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "_NET_WM_PID",
     "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HIDDEN",
-    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_ACTIVE_WINDOW", "_NET_CLOSE_WINDOW",
+    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY",
+    "_NET_WM_DESKTOP", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_CLOSE_WINDOW",
     "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
     "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_USER_TIME", "_MOTIF_WM_HINTS",
@@ -219,7 +220,6 @@ void on_crossing(X11Host* h, XEvent* xe) {
     h->last_time = xe->xcrossing.time;
     h->on_crossing(&xe->xcrossing);
 }
-void on_generic(X11Host* h, XEvent* xe) { h->on_generic(&xe->xcookie); }
 void on_destroy(X11Host* h, XEvent* xe) {
     h->on_transfer_window_gone(xe->xdestroywindow.window);
 }
@@ -246,7 +246,6 @@ struct HandlerTable {
         at[MotionNotify] = on_motion;
         at[EnterNotify] = on_crossing;
         at[LeaveNotify] = on_crossing;
-        at[GenericEvent] = on_generic;
         at[DestroyNotify] = on_destroy;
         at[FocusIn] = on_focus_in;
         at[FocusOut] = on_focus_out;
@@ -453,13 +452,12 @@ bool X11Host::read_events(int timeout_ms) {
     return !lost;
 }
 
-// The rest of the start, once the first picture is on the screen: raw
-// pointer motion, the pointer's arrow (a cursor theme costs files and round
+// The rest of the start, once the first picture is on the screen: the
+// pointer's arrow (a cursor theme costs files and round
 // trips) and held keys repeating as presses alone, as Windows sends them.
 void X11Host::finish_start() {
     start_finished = true;
     if (lost) return;
-    init_pointer();
     if (randr_monitors) update_refresh();
     if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
     for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);

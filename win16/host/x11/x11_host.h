@@ -30,7 +30,8 @@ enum X11Atom : int {
     kAtomWmProtocols, kAtomWmDeleteWindow, kAtomWmState, kAtomWmChangeState,
     kAtomNetWmPing, kAtomNetWmName, kAtomNetWmIconName, kAtomNetWmPid,
     kAtomNetWmState, kAtomNetWmStateAbove, kAtomNetWmStateHidden,
-    kAtomNetWmStateSkipTaskbar, kAtomNetActiveWindow, kAtomNetCloseWindow,
+    kAtomNetWmStateSkipTaskbar, kAtomNetWmStateSkipPager, kAtomNetWmStateSticky,
+    kAtomNetWmDesktop, kAtomNetWmIcon, kAtomNetActiveWindow, kAtomNetCloseWindow,
     kAtomNetSupportingWmCheck, kAtomNetWmWindowType, kAtomNetWmWindowTypeNormal,
     kAtomNetWmWindowTypeDialog, kAtomNetWmWindowTypePopupMenu,
     kAtomNetWmWindowTypeDropdownMenu, kAtomNetWmUserTime, kAtomMotifWmHints,
@@ -60,6 +61,11 @@ struct X11Surface {
     bool mapped = false;    // MapNotify seen and no UnmapNotify since
     bool topmost = false;
     bool accept_files = false;
+    // The _NET_WM_STATE atoms last written or asked for, and whether the
+    // window manager forgot the properties (a new window, one withdrawn
+    // since): they are written again before it maps the window.
+    std::vector<Atom> states;
+    bool props_stale = true;
     XIC xic = nullptr;
     // What the desktop does to the window is told apart from the answers to
     // our own requests (x11_surface.cpp).
@@ -181,13 +187,11 @@ public:
     int screen_cx = 0, screen_cy = 0;
 
     // Pointer (x11_pointer.cpp): the last known position and what keeps it true.
-    int xi_opcode = -1;             // XInput 2.2's major opcode; -1 without it
-    bool raw_armed = false;         // raw motion selected on the root
     bool pointer_inside = false;    // over one of ours: its events tell where
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
-    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
+    int pointer_fresh_ms = 200;     // how long a position learnt elsewhere answers
 
     // Keyboard and input method.
     XIM xim = nullptr;
@@ -221,7 +225,9 @@ public:
     void map_window(X11Surface* s);
     void unmap_window(X11Surface* s);
     void set_managed(X11Surface* s, bool managed);
-    void set_net_state(X11Surface* s, Atom state, bool on);
+    std::vector<Atom> wanted_states(const X11Surface* s) const;
+    void update_net_state(X11Surface* s);
+    void write_wm_props(X11Surface* s);  // what the window manager reads at the map
     void release_grab_if(HostSurfaceId id);
     void on_map_state(Window w, bool mapped);
     void on_reparent(XReparentEvent* re);
@@ -241,11 +247,8 @@ public:
     GC gc = nullptr;
 
     // x11_pointer.cpp
-    void init_pointer();
-    void arm_raw_motion(bool on);
     void pointer_seen(int x, int y);
     void on_crossing(XCrossingEvent* ce);
-    void on_generic(XGenericEventCookie* cookie);
 
     // x11_keyboard.cpp
     void open_im();

@@ -1,7 +1,9 @@
 // bar_e2e_test.cpp — the real program on a virtual X server: the bar comes up
 // on the top edge with its tool items in place, and a close from the desktop
 // ends it with its INI file written; a new application button made in the
-// launcher-list dialog from the keyboard shows on the bar and is saved.
+// launcher-list dialog from the keyboard shows on the bar and is saved. Under
+// openbox: the bar on every workspace and its dialog on the current one, and
+// a drag from a program that holds the pointer bringing the hidden bar out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -18,6 +20,7 @@
 
 #include "support/temp_dir.h"
 #include "support/x11/x11_env.h"
+#include "xdnd_source.h"
 
 namespace {
 
@@ -25,7 +28,9 @@ class BarOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(server_.start(640, 480, false));
+        if (with_wm() && !x11test::have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+        if (with_wm() && !x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(server_.start(640, 480, with_wm()));
         ASSERT_TRUE(tmp_.make("qvx11bar"));
         root_ = tmp_.path();
         std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel", root_ + "/QUORVEL");
@@ -33,6 +38,8 @@ protected:
         std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
         std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n";
     }
+
+    virtual bool with_wm() const { return false; }
 
     void TearDown() override {
         if (pid_ > 0) {
@@ -89,6 +96,13 @@ protected:
     // Types keys into whatever has the focus, as a user would (xdotool).
     void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
 
+    // The DOS path of a host path, on drive Z:.
+    static std::string dos_path(std::string host) {
+        for (char& c : host)
+            if (c == '/') c = '\\';
+        return "Z:" + host;
+    }
+
     x11test::XServer server_;
     qvtest::TempDir tmp_;
     std::string root_;
@@ -141,9 +155,7 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     std::string program = root_ + "/tool.exe";
     std::ofstream(program, std::ios::binary) << "#!/bin/sh\n";
     chmod(program.c_str(), 0755);
-    std::string dos = "Z:" + program;
-    for (char& c : dos)
-        if (c == '/') c = '\\';
+    std::string dos = dos_path(program);
     start_bar();
     x11test::Probe probe(server_.display());
     Window w = 0;
@@ -175,6 +187,126 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     EXPECT_NE(ini.find("Applications=2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Title1=\"Tool\"\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("AppFil1=" + dos + "\r\n"), std::string::npos) << ini;
+}
+
+// The bar on a desktop with workspaces (openbox, four of them).
+class BarOnX11Desktop : public BarOnX11 {
+protected:
+    bool with_wm() const override { return true; }
+
+    bool viewable(x11test::Probe& probe, Window w) {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state == IsViewable;
+    }
+    bool at(x11test::Probe& probe, Window w, int x, int y, int cx, int cy) {
+        int gx = -1, gy = -1, gcx = 0, gcy = 0;
+        return probe.geometry(w, &gx, &gy, &gcx, &gcy) && gx == x && gy == y && gcx == cx && gcy == cy;
+    }
+    void set_desktop(int n) { ASSERT_EQ(0, server_.run("xdotool set_desktop " + std::to_string(n))); }
+};
+
+// The bar is on every workspace, out of the taskbar and the pager, and
+// stays where it is when the user switches; its launcher-list dialog is a
+// dialog of the bar's on the workspace it opened on, with the program's icon.
+TEST_F(BarOnX11Desktop, IsOnEveryWorkspaceAndItsDialogOnTheCurrentOne) {
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return viewable(probe, w) && at(probe, w, 0, 0, 640, 25); }, 5000));
+    std::vector<long> desk = probe.long_property(w, "_NET_WM_DESKTOP");
+    ASSERT_EQ(1u, desk.size());
+    EXPECT_EQ(0xFFFFFFFFu, (uint32_t)desk[0]);
+    EXPECT_TRUE(probe.has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(probe.has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+    std::vector<long> icon = probe.long_property(w, "_NET_WM_ICON");
+    ASSERT_EQ(2u + 32 * 32, icon.size()) << "the program's icon";
+
+    set_desktop(2);
+    ASSERT_TRUE(x11test::eventually([&] {
+        std::vector<long> cur = probe.long_property(probe.root(), "_NET_CURRENT_DESKTOP");
+        return cur.size() == 1 && cur[0] == 2;
+    }));
+    EXPECT_TRUE(x11test::eventually([&] { return viewable(probe, w) && probe.pixel(300, 12) == 0xC0C0C0; }))
+        << "the bar stays on the screen";
+    EXPECT_TRUE(at(probe, w, 0, 0, 640, 25));
+
+    keys("mousemove 56 12 click 1");  // the third tool item: the launcher list
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find("ランチャー設定", "")) != 0 && viewable(probe, dlg); }, 5000));
+    EXPECT_TRUE(probe.has_atom(dlg, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_EQ(std::vector<long>{(long)w}, probe.long_property(dlg, "WM_TRANSIENT_FOR"));
+    EXPECT_EQ(std::vector<long>{2}, probe.long_property(dlg, "_NET_WM_DESKTOP"));
+    EXPECT_FALSE(probe.has_atom(dlg, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(icon, probe.long_property(dlg, "_NET_WM_ICON"));
+    // Elsewhere the dialog is not to be seen; the bar is.
+    set_desktop(0);
+    EXPECT_TRUE(x11test::eventually([&] { return !viewable(probe, dlg) && viewable(probe, w); }));
+    set_desktop(2);
+    ASSERT_TRUE(x11test::eventually([&] { return viewable(probe, dlg); }));
+    keys("key Escape");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") == 0; }, 5000));
+    close_bar(probe, w);
+}
+
+// A file dragged from a file manager (which holds the pointer and warps it:
+// no event of the drag reaches the bar) to the hidden bar's strip brings the
+// bar out; dropped on the application button, it starts that button's
+// program with the file; once the pointer has left, the bar hides again.
+TEST_F(BarOnX11Desktop, AHiddenBarComesOutForADragAndTheDropStartsTheButtonUnderThePointer) {
+    std::string program = root_ + "/drop.exe";  // a script: started as itself
+    std::string out = root_ + "/dropped";
+    std::ofstream(program, std::ios::binary) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << out << ".part && mv "
+                                             << out << ".part " << out << "\n";
+    chmod(program.c_str(), 0755);
+    std::string file = root_ + "/note.txt";
+    std::ofstream(file) << "note\n";
+    std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary)
+        << "[Internal]\r\nVersion=0.92b\r\n[ToolBar]\r\nHideToolBar=1\r\n"
+        << "[Application]\r\nApplications=2\r\nTitle1=\"Drop\"\r\nAppFil1=" << dos_path(program)
+        << "\r\nDropFil1=1\r\n";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 25) && probe.pixel(300, 12) == 0xC0C0C0; }, 5000));
+    // The application button: what is drawn on the application area.
+    int first = -1;
+    ASSERT_TRUE(x11test::eventually([&] {
+        for (int x = 175; x < 450 && first < 0; x++)
+            if (probe.pixel(x, 12) != 0xC0C0C0) first = x;
+        return first >= 0;
+    }, 5000)) << "no application button";
+    int bx = first + 5;  // inside the button, clear of its edges
+
+    // Another program becomes active and the pointer is away: the bar hides
+    // to a strip of one pixel along the top edge.
+    Display* d = probe.dpy();
+    Window other = XCreateSimpleWindow(d, probe.root(), 200, 200, 200, 100, 0, 0, 0xFFFFFF);
+    XStoreName(d, other, "Other");
+    XMapWindow(d, other);
+    XSync(d, False);
+    keys("mousemove 320 300");
+    keys("windowactivate --sync " + std::to_string(other));
+    ASSERT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden";
+
+    int drag = x11test::xdnd_drag_async(server_.display(),
+                                        {{320, 300, 600}, {bx, 0, 0, bx, 12}, {bx, 12}},
+                                        "file://" + file + "\r\n", 320, 300);
+    EXPECT_EQ(x11test::kXdndDone, x11test::xdnd_wait(drag, 20000)) << "the bar never came out for the drag";
+    std::string got;
+    EXPECT_TRUE(x11test::eventually([&] {
+        std::ifstream f(out);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        got = ss.str();
+        return !got.empty();
+    }, 5000)) << "the button's program never started";
+    EXPECT_EQ(file + "\n", got);
+    EXPECT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden again";
+    XDestroyWindow(d, other);
+    XSync(d, False);
+    close_bar(probe, w);
 }
 
 }  // namespace

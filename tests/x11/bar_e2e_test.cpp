@@ -249,10 +249,12 @@ TEST_F(BarOnX11Desktop, IsOnEveryWorkspaceAndItsDialogOnTheCurrentOne) {
     close_bar(probe, w);
 }
 
-// A file dragged from a file manager (which holds the pointer and warps it:
-// no event of the drag reaches the bar) to the hidden bar's strip brings the
+// A file dragged from a file manager (which holds the pointer: no pointer
+// event of the drag reaches the bar) to the hidden bar's strip brings the
 // bar out; dropped on the application button, it starts that button's
 // program with the file; once the pointer has left, the bar hides again.
+// The drag is moved by the user's hand, and once by warps, which only the
+// drag's own messages report.
 TEST_F(BarOnX11Desktop, AHiddenBarComesOutForADragAndTheDropStartsTheButtonUnderThePointer) {
     std::string program = root_ + "/drop.exe";  // a script: started as itself
     std::string out = root_ + "/dropped";
@@ -290,20 +292,24 @@ TEST_F(BarOnX11Desktop, AHiddenBarComesOutForADragAndTheDropStartsTheButtonUnder
     keys("windowactivate --sync " + std::to_string(other));
     ASSERT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden";
 
-    int drag = x11test::xdnd_drag_async(server_.display(),
-                                        {{320, 300, 600}, {bx, 0, 0, bx, 12}, {bx, 12}},
-                                        "file://" + file + "\r\n", 320, 300);
-    EXPECT_EQ(x11test::kXdndDone, x11test::xdnd_wait(drag, 20000)) << "the bar never came out for the drag";
-    std::string got;
-    EXPECT_TRUE(x11test::eventually([&] {
-        std::ifstream f(out);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        got = ss.str();
-        return !got.empty();
-    }, 5000)) << "the button's program never started";
-    EXPECT_EQ(file + "\n", got);
-    EXPECT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden again";
+    for (bool warp : {false, true}) {
+        SCOPED_TRACE(warp ? "moved by warps" : "moved by hand");
+        std::filesystem::remove(out);
+        int drag = x11test::xdnd_drag_async(
+            server_.display(), {{320, 300, 600, -1, -1, warp}, {bx, 0, 0, bx, 12, warp}, {bx, 12, 0, -1, -1, warp}},
+            "file://" + file + "\r\n", 320, 300);
+        EXPECT_EQ(x11test::kXdndDone, x11test::xdnd_wait(drag, 20000)) << "the bar never came out for the drag";
+        std::string got;
+        EXPECT_TRUE(x11test::eventually([&] {
+            std::ifstream f(out);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            got = ss.str();
+            return !got.empty();
+        }, 5000)) << "the button's program never started";
+        EXPECT_EQ(file + "\n", got);
+        EXPECT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden again";
+    }
     XDestroyWindow(d, other);
     XSync(d, False);
     close_bar(probe, w);

@@ -260,10 +260,12 @@ TEST_F(X11DesktopState, EachWindowIsWhatItsStylesMakeItOnEveryWorkspaceOrTheCurr
          false, false},
     };
     std::vector<Window> wins;
+    std::vector<HWND> made;
     for (const Case& c : cases) {
         if (c.style) {
-            ASSERT_NE(0, CreateWindow(c.cls, c.title, c.style, 100, 200, 300, 120, c.owned ? bar : 0, 0,
-                                      kInstance, nullptr));
+            made.push_back(CreateWindow(c.cls, c.title, c.style, 100, 200, 300, 120, c.owned ? bar : 0, 0,
+                                          kInstance, nullptr));
+            ASSERT_NE(0, made.back());
         }
         Window w = 0;
         auto managed = [&] {
@@ -313,9 +315,13 @@ TEST_F(X11DesktopState, EachWindowIsWhatItsStylesMakeItOnEveryWorkspaceOrTheCurr
     on_workspace(1, false);
     on_workspace(0, true);
 
+    // Alone (minimising an owner takes its dialog along, and activating
+    // that brings both back).
+    for (HWND h : made) DestroyWindow(h);
     ShowWindow(bar, SW_MINIMIZE);
+    EXPECT_TRUE(pump_until([&] { return !viewable_at(wins[0]); })) << "never minimised";
     EXPECT_TRUE(pump_until([&] {
-        return !viewable_at(wins[0]) && !probe->has_atom(wins[0], "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+        return !probe->has_atom(wins[0], "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
     })) << "a minimised bar is in the taskbar";
     OpenIcon(bar);
     EXPECT_TRUE(pump_until([&] {

@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -165,6 +166,16 @@ XdndResult run(Display* d, int x, int y, const std::string& uri_list, const Xdnd
     return drop_at(d, a, src, target, x, y, uri_list, style);
 }
 
+// The user's hand moves the pointer (XTest: the server's input path, as a
+// pointing device), or a program warps it.
+void move(Display* d, int x, int y, bool warp) {
+    if (warp)
+        XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    else
+        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+}
+
 XdndResult drag(Display* d, const std::vector<DragStop>& stops, const std::string& uri_list, int leave_x,
                 int leave_y) {
     Atoms a(d);
@@ -179,8 +190,7 @@ XdndResult drag(Display* d, const std::vector<DragStop>& stops, const std::strin
     XdndResult result = kXdndNoTarget;
     for (size_t i = 0; i < stops.size(); i++) {
         const DragStop& st = stops[i];
-        XWarpPointer(d, None, root, 0, 0, 0, 0, st.x, st.y);
-        XSync(d, False);
+        move(d, st.x, st.y, st.warp);
         Window t = target_at(d, a, st.x, st.y);
         if (t != target) {
             if (target) send(d, target, a.leave, (long)src, 0, 0, 0, 0);
@@ -204,7 +214,10 @@ XdndResult drag(Display* d, const std::vector<DragStop>& stops, const std::strin
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    XWarpPointer(d, None, root, 0, 0, 0, 0, leave_x, leave_y);
+    // The hand rests a moment after letting go, as hands do (the target
+    // reads the pointer when it takes the drop), then leaves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    move(d, leave_x, leave_y, false);
     XUngrabPointer(d, CurrentTime);
     XSync(d, False);
     return result;

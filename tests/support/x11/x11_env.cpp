@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -251,6 +252,11 @@ uint32_t Probe::pixel(int x, int y) {
     uint32_t p = (uint32_t)XGetPixel(im, 0, 0) & 0xFFFFFF;
     XDestroyImage(im);
     return p;
+}
+
+void Probe::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XSync(dpy_, False);
 }
 
 void Probe::send_message(Window to, Window about, const char* type, long d0, long d1, long d2,

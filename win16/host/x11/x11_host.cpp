@@ -220,6 +220,7 @@ void on_crossing(X11Host* h, XEvent* xe) {
     h->last_time = xe->xcrossing.time;
     h->on_crossing(&xe->xcrossing);
 }
+void on_generic(X11Host* h, XEvent* xe) { h->on_generic(&xe->xcookie); }
 void on_destroy(X11Host* h, XEvent* xe) {
     h->on_transfer_window_gone(xe->xdestroywindow.window);
 }
@@ -246,6 +247,7 @@ struct HandlerTable {
         at[MotionNotify] = on_motion;
         at[EnterNotify] = on_crossing;
         at[LeaveNotify] = on_crossing;
+        at[GenericEvent] = on_generic;
         at[DestroyNotify] = on_destroy;
         at[FocusIn] = on_focus_in;
         at[FocusOut] = on_focus_out;
@@ -452,12 +454,13 @@ bool X11Host::read_events(int timeout_ms) {
     return !lost;
 }
 
-// The rest of the start, once the first picture is on the screen: the
-// pointer's arrow (a cursor theme costs files and round
+// The rest of the start, once the first picture is on the screen: raw
+// pointer motion, the pointer's arrow (a cursor theme costs files and round
 // trips) and held keys repeating as presses alone, as Windows sends them.
 void X11Host::finish_start() {
     start_finished = true;
     if (lost) return;
+    init_pointer();
     if (randr_monitors) update_refresh();
     if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
     for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);

@@ -9,6 +9,32 @@
 // x11_keyboard.cpp (keys and the input method), x11_dnd.cpp (XDND drops),
 // x11_clipboard.cpp (the CLIPBOARD selection) and x11_screen.cpp (RandR).
 // The clocks, files, processes, memory and the session come from PosixHost.
+//
+// What each window is to the desktop (x11_surface.cpp). USER decides the kind
+// from the window's styles (user/window.cpp) and the host maps it on EWMH:
+//   tracked menu, drop-down list (info.popup)
+//       override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU, holding the
+//       pointer and keyboard while shown: no workspace, no taskbar;
+//   owned window (kDialog: a dialog, a message box, any window with an owner)
+//       _NET_WM_WINDOW_TYPE_DIALOG, WM_TRANSIENT_FOR its owner, on the
+//       workspace it opens on (the window manager's choice: the current one);
+//   unowned WS_POPUP without a caption (kPanel: the bar)
+//       _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_DESKTOP 0xFFFFFFFF and
+//       _NET_WM_STATE_STICKY (every workspace, left in place by a switch),
+//       _NET_WM_STATE_SKIP_PAGER, and _NET_WM_STATE_SKIP_TASKBAR except
+//       while minimised, when the taskbar is the way back to it. Not DOCK
+//       or UTILITY: window managers keep docks above everything (the bar's
+//       "on top" setting could not be turned off), never focus them and
+//       refuse to minimise them or utility windows, and the bar has a
+//       minimise box;
+//   anything else (kNormal)
+//       _NET_WM_WINDOW_TYPE_NORMAL, on the workspace it opens on.
+// Every kind but popups carries _NET_WM_ICON: the window class's icon, or
+// its owner's (a dialog shows the program's icon). Topmost adds
+// _NET_WM_STATE_ABOVE. Window managers erase _NET_WM_STATE and
+// _NET_WM_DESKTOP when a window is withdrawn (the bar hiding to a thin
+// strip, or wholly off the screen): both are written again before each map.
+// The kind is fixed when the surface is made.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -187,11 +213,14 @@ public:
     int screen_cx = 0, screen_cy = 0;
 
     // Pointer (x11_pointer.cpp): the last known position and what keeps it true.
+    int xi_opcode = -1;             // XInput 2.2's major opcode; -1 without it
+    bool raw_armed = false;         // raw motion selected on the root
+    unsigned long query_serial = 0; // the request number of the last XQueryPointer
     bool pointer_inside = false;    // over one of ours: its events tell where
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
-    int pointer_fresh_ms = 200;     // how long a position learnt elsewhere answers
+    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
 
     // Keyboard and input method.
     XIM xim = nullptr;
@@ -247,8 +276,11 @@ public:
     GC gc = nullptr;
 
     // x11_pointer.cpp
+    void init_pointer();
+    void arm_raw_motion(bool on);
     void pointer_seen(int x, int y);
     void on_crossing(XCrossingEvent* ce);
+    void on_generic(XGenericEventCookie* cookie);
 
     // x11_keyboard.cpp
     void open_im();

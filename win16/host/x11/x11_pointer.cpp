@@ -1,20 +1,48 @@
-// x11_pointer.cpp — where the pointer is, true wherever it is and whoever holds it.
+// x11_pointer.cpp — where the pointer is, true wherever it is and whoever
+// holds it, without asking the server while nothing moves.
 //
-// Over one of our windows, and while we hold the pointer (a capture, a popup
-// menu), our own pointer and crossing events say where it is, and nothing is
-// asked. Elsewhere nothing of ours can tell: over another program's window,
-// while another program holds the pointer (a file manager's drag: its grab
-// takes every motion and crossing event, and no raw motion comes to us for
-// warps), the server is asked with one XQueryPointer. Its answer stands for
-// pointer_fresh_ms, so that the questions of one tick of the program's clock
-// share one round trip and the next tick (the bar asks once every 500 ms)
-// sees where the pointer is then. Nothing is selected for the pointer
-// elsewhere: it wakes the program never, the round trip happens inside a
-// wake-up the program has anyway. A drag over one of our windows tells the
-// pointer's place in its XdndPosition messages (x11_dnd.cpp).
+// A program asks for the pointer on every tick of its clock; asking the
+// server is a round trip. So the host keeps the answer and asks again only
+// when something says the pointer may have moved:
+//   - over one of our windows, and while we hold the pointer (a capture, a
+//     popup menu), our own pointer and crossing events say where it is;
+//   - during a drag over one of our windows, the source's XdndPosition
+//     messages say where it is (x11_dnd.cpp), whoever holds the pointer;
+//   - elsewhere one query answers until XInput 2's raw motion says the
+//     pointer moved. Raw motion comes from every pointing device (and from
+//     XTest) also while another client holds the pointer, as a file manager
+//     does during a drag. It is selected on the root only while a kept
+//     answer depends on it, and dropped at its first event, so a pointer
+//     moving over other programs wakes this one once per question, and a
+//     pointer at rest costs nothing.
+// Warps (XWarpPointer) move the pointer without raw motion: an answer older
+// than pointer_fresh_ms is asked again anyway (a warp onto one of our
+// windows is seen at once, by its crossing event, unless another client
+// holds the pointer).
+// Without XInput 2.2 every question outside our windows is a query.
 #include "host/x11/x11_host.h"
 
+#include <X11/extensions/XInput2.h>
+
 namespace w16 {
+
+void X11Host::init_pointer() {
+    int event = 0, error = 0, opcode = 0;
+    if (!XQueryExtension(dpy, "XInputExtension", &opcode, &event, &error)) return;
+    int major = 2, minor = 2;
+    if (XIQueryVersion(dpy, &major, &minor) != Success) return;
+    if (major < 2 || (major == 2 && minor < 2)) return;
+    xi_opcode = opcode;
+}
+
+void X11Host::arm_raw_motion(bool on) {
+    if (xi_opcode < 0 || lost || raw_armed == on) return;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (on) XISetMask(bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, (int)sizeof bits, bits};
+    XISelectEvents(dpy, root, &mask, 1);
+    raw_armed = on;
+}
 
 void X11Host::pointer_seen(int x, int y) {
     pointer_x = x;
@@ -25,11 +53,26 @@ void X11Host::pointer_seen(int x, int y) {
 
 void X11Host::on_crossing(XCrossingEvent* ce) {
     if (!find_window(ce->window)) return;
-    pointer_seen(ce->x_root, ce->y_root);
-    // Inside, our own pointer events keep the answer; a leave also comes
-    // when another client's grab takes the pointer's events (NotifyGrab),
-    // and an enter when it lets them go over one of ours (NotifyUngrab).
+    // Inside, our own pointer events keep the answer. Outside only raw motion
+    // can, selected before the next question (a move between this leave and
+    // the selection would go unseen). A leave also comes when another
+    // client's grab takes the pointer's events (NotifyGrab), an enter when
+    // it lets them go over one of ours (NotifyUngrab).
     pointer_inside = ce->type == EnterNotify;
+    if (pointer_inside) {
+        pointer_seen(ce->x_root, ce->y_root);
+        arm_raw_motion(false);
+    } else {
+        pointer_known = false;
+    }
+}
+
+void X11Host::on_generic(XGenericEventCookie* cookie) {
+    if (cookie->extension != xi_opcode || cookie->evtype != XI_RawMotion) return;
+    // Made before the server answered the last query: that answer holds it.
+    if ((long)(cookie->serial - query_serial) < 0) return;
+    pointer_known = false;
+    arm_raw_motion(false);
 }
 
 bool X11Host::pointer_position(int* x, int* y) {
@@ -38,11 +81,15 @@ bool X11Host::pointer_position(int* x, int* y) {
     // While we hold the pointer, every movement comes to us as an event.
     bool events_tell = pointer_inside || capture || grab_popup;
     bool fresh = tick_ms() - pointer_ms < pointer_fresh_ms;
-    if (pointer_known && (events_tell || fresh)) {
+    if (pointer_known && (events_tell || (raw_armed && fresh))) {
         *x = pointer_x;
         *y = pointer_y;
         return true;
     }
+    // Raw motion is asked for before the question: a move right after the
+    // answer is reported, one the answer already holds is not (on_generic).
+    if (!events_tell) arm_raw_motion(true);
+    query_serial = NextRequest(dpy);
     Window r, child;
     int rx, ry, wx, wy;
     unsigned mask;

@@ -19,7 +19,9 @@
 // own requests.
 // Without a window manager a pager's requests are ours to carry out: close,
 // activate (restoring a minimised window) and minimise (WM_CHANGE_STATE).
-// Does not implement: window icons (_NET_WM_ICON), more than one screen.
+// Each window's type, workspaces, taskbar entry and icon follow its kind
+// (the rule is in x11_host.h).
+// Does not implement: more than one screen.
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
@@ -180,9 +182,10 @@ std::vector<Atom> X11Host::wanted_states(const X11Surface* s) const {
 
 void X11Host::update_net_state(X11Surface* s) {
     std::vector<Atom> want = wanted_states(s);
-    if ((s->mapped || s->wm_state == IconicState) && !no_wm_at_start && !s->unmanaged) {
-        // A managed window's state belongs to the window manager: ask it,
-        // one change at a time.
+    if (!s->props_stale && !no_wm_at_start && !s->unmanaged && !s->info.popup) {
+        // Asked to map and not withdrawn since: the window manager has it
+        // (it takes our map request before any message sent after it), and
+        // the state is its own. Ask it, one change at a time.
         auto has = [](const std::vector<Atom>& v, Atom a) {
             return std::find(v.begin(), v.end(), a) != v.end();
         };

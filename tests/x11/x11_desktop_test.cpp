@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/x11/x11_host.h"
+#include "user/dialog.h"
 #include "user/queue.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -276,7 +277,11 @@ TEST_F(X11DesktopState, EachWindowIsWhatItsStylesMakeItOnEveryWorkspaceOrTheCurr
          "_NET_WM_WINDOW_TYPE_DIALOG", false, false, true},
         {"Plain", "QVPLAIN", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, "_NET_WM_WINDOW_TYPE_NORMAL", false,
          false, false},
+        // A message box shown before the program has a window.
+        {"Message", kDialogClass, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, false,
+         "_NET_WM_WINDOW_TYPE_DIALOG", false, false, false},
     };
+    dialog_register_classes();
     std::vector<Window> wins;
     std::vector<HWND> made;
     for (const Case& c : cases) {

@@ -77,8 +77,9 @@ enum class HostSurfaceKind : uint8_t {
     kNormal,  // a window of its own: in the taskbar, on the workspace it opens on
     kPanel,   // a bar along the screen: on every workspace, out of the taskbar
               // and the pager (in the taskbar while minimised, to come back from)
-    kDialog,  // an owned window: on the workspace it opens on, its owner's
-              // transient (the owner is `owner`)
+    kDialog,  // an owned window, a dialog or a message box: on the workspace
+              // it opens on, its owner's transient (the owner is `owner`, when
+              // it has one)
 };
 
 // What the host needs to know to make a surface.

@@ -8,6 +8,7 @@
 
 #include "gdi/icon.h"
 #include "kernel/cp932.h"
+#include "user/dialog.h"
 #include "user/queue.h"
 #include "win16/kernel.h"
 
@@ -108,11 +109,14 @@ void wnd_free_slot(Wnd* w) {
 // What the desktop makes of a top-level window, from its styles. Tracked
 // menus and drop-down lists are popups (outside the window manager's hands,
 // info.popup). An owned window is its owner's dialog, as Windows keeps it
-// above its owner. An unowned WS_POPUP without a caption is a bar along the
-// screen, a piece of the desktop rather than a document: on every workspace
-// and out of the taskbar. Anything else is a window of its own.
+// above its owner; a dialog or message box without an owner (one shown
+// before the program's window exists) is a dialog too. An unowned WS_POPUP
+// without a caption is a bar along the screen, a piece of the desktop rather
+// than a document: on every workspace and out of the taskbar. Anything else
+// is a window of its own.
 HostSurfaceKind kind_of(const Wnd* w) {
-    if (w->owner) return HostSurfaceKind::kDialog;
+    const WndClass* c = wnd_class(w);
+    if (w->owner || (c && c->name == kDialogClass)) return HostSurfaceKind::kDialog;
     if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) return HostSurfaceKind::kPanel;
     return HostSurfaceKind::kNormal;
 }

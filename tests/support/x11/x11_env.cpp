@@ -161,9 +161,21 @@ std::string XServer::output(const std::string& command) const {
     return out;
 }
 
+namespace {
+
+// A window may go between two requests about it (a dialog closing while the
+// probe looks for windows): a desktop tool takes that as "not there".
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 Probe::Probe(const std::string& display) {
-    // The error handler is the host's (Xlib has one per process): make the
-    // host before the probe.
+    // The error handler is the host's where a host runs in this process
+    // (Xlib has one per process): make the host before the probe. Without
+    // one, Xlib's own would end the test at the first error.
+    XErrorHandler current = XSetErrorHandler(nullptr);
+    XErrorHandler xlib_default = XSetErrorHandler(current);
+    if (current == xlib_default) XSetErrorHandler(ignore_errors);
     dpy_ = XOpenDisplay(display.c_str());
 }
 

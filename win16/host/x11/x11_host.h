@@ -15,9 +15,11 @@
 //   tracked menu, drop-down list (info.popup)
 //       override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU, holding the
 //       pointer and keyboard while shown: no workspace, no taskbar;
-//   owned window (kDialog: a dialog, a message box, any window with an owner)
-//       _NET_WM_WINDOW_TYPE_DIALOG, WM_TRANSIENT_FOR its owner, on the
-//       workspace it opens on (the window manager's choice: the current one);
+//   owned window, dialog, message box (kDialog: any window with an owner,
+//   and a window of the dialog class without one)
+//       _NET_WM_WINDOW_TYPE_DIALOG, WM_TRANSIENT_FOR its owner (when it has
+//       one), on the workspace it opens on (the window manager's choice:
+//       the current one);
 //   unowned WS_POPUP without a caption (kPanel: the bar)
 //       _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_DESKTOP 0xFFFFFFFF and
 //       _NET_WM_STATE_STICKY (every workspace, left in place by a switch),

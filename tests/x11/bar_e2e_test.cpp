@@ -393,6 +393,9 @@ TEST_F(BarOnX11Desktop, IsOnEveryWorkspaceAndItsDialogOnTheCurrentOne) {
     EXPECT_TRUE(x11test::eventually([&] { return !viewable(probe, dlg) && viewable(probe, w); }));
     set_desktop(2);
     ASSERT_TRUE(x11test::eventually([&] { return viewable(probe, dlg); }));
+    // The user clicks the dialog back into focus (the window manager may
+    // still be giving it to another window after the switch) and leaves it.
+    keys("windowactivate --sync " + std::to_string(dlg));
     keys("key Escape");
     ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") == 0; }, 5000));
     close_bar(probe, w);

@@ -314,8 +314,10 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
         return;
     }
     set_wm_hints(this, s, NormalState);
-    if (was == HostShow::kIconic && s->wm_state == IconicState && !s->away) {
-        s->normal_asked = true;
+    if (was == HostShow::kIconic) {
+        if (s->wm_state == IconicState && !s->away) s->normal_asked = true;
+        // Also when the window manager's iconic state has not reached us
+        // yet: the taskbar entry goes with the window's own state.
         update_net_state(s);
     }
     map_window(s);

@@ -10,15 +10,28 @@
 
 namespace w16 {
 
-void fail_nth(Fault what, int nth) {
+void fail_nth(Fault what, int nth, FaultMode mode) {
+    bool on = mode == FaultMode::kFromThenOn;
     switch (what) {
-    case Fault::kGlobal: global_fail_nth(nth); break;
-    case Fault::kGdiObject: gdi_fail_nth(nth); break;
-    case Fault::kFont: gdi_font_fail_nth(nth); break;
-    case Fault::kWindow: user_fail_window_nth(nth); break;
-    case Fault::kDialog: dialog_fail_nth(nth); break;
-    case Fault::kFile: posix_files().fail_nth(nth); break;
+    case Fault::kGlobal: global_fail_nth(nth, on); break;
+    case Fault::kGdiObject: gdi_fail_nth(nth, on); break;
+    case Fault::kFont: gdi_font_fail_nth(nth, on); break;
+    case Fault::kWindow: user_fail_window_nth(nth, on); break;
+    case Fault::kDialog: dialog_fail_nth(nth, on); break;
+    case Fault::kFile: posix_files().fail_nth(nth, on); break;
     }
+}
+
+int fault_points(Fault what) {
+    switch (what) {
+    case Fault::kGlobal: return global_fault_points();
+    case Fault::kGdiObject: return gdi_fault_points();
+    case Fault::kFont: return gdi_font_fault_points();
+    case Fault::kWindow: return user_window_fault_points();
+    case Fault::kDialog: return dialog_fault_points();
+    case Fault::kFile: return posix_files().fault_points();
+    }
+    return 0;
 }
 
 void faults_clear() {

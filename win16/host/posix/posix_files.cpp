@@ -24,12 +24,9 @@ PosixFiles& posix_files() {
 }
 
 // True when the pending test fault fires for this write operation.
-bool PosixFiles::write_fault() {
-    if (fail_after_ <= 0) return false;
-    return --fail_after_ == 0;
-}
+bool PosixFiles::write_fault() { return fault_.fires(); }
 
-void PosixFiles::fail_nth(int nth_write) { fail_after_ = nth_write; }
+void PosixFiles::fail_nth(int nth_write, bool from_then_on) { fault_.arm(nth_write, from_then_on); }
 
 uint64_t PosixFiles::change_count() { return changes_; }
 

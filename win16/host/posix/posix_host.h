@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/fault_switch.h"
 #include "host/host.h"
 
 namespace w16 {
@@ -42,10 +43,12 @@ public:
     bool self_exe(std::string* path) override;
     uint64_t change_count() override;
 
-    // Test hook: the Nth write operation from now (1 = the next) fails, once;
-    // 0 = none. Write operations are atomic writes, removals, opens for
-    // writing, writes and truncations.
-    void fail_nth(int nth_write);
+    // Test hook: the Nth write operation from now (1 = the next) fails, once
+    // or, with from_then_on, every one from the Nth on; 0 = none. Write
+    // operations are atomic writes, removals, opens for writing, writes and
+    // truncations. fault_points: such operations since fail_nth.
+    void fail_nth(int nth_write, bool from_then_on = false);
+    int fault_points() const { return fault_.seen; }
 
     // Test hook: is_writable_dir answers false for this directory (exact host
     // path) while `readonly` is set; root ignores directory permissions, so
@@ -55,7 +58,7 @@ public:
 private:
     bool write_fault();
 
-    int fail_after_ = 0;    // countdown to a failing write
+    FaultSwitch fault_;     // the injected write failure
     uint64_t changes_ = 0;  // name-changing operations so far
 };
 

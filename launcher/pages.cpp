@@ -144,7 +144,7 @@ BOOL BuildPages(HWND hwnd, const RECT* lprcArea) {
             return 0;
         }
         if (i > Applications || IsPageEntry(&LaunchList[i])) continue;
-        if (!InsertAutoPageEntry(i)) {
+        if (!InsertPageBreak(i)) {
             FatalStop(hwnd);
             return 0;
         }

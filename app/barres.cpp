@@ -87,11 +87,15 @@ void CreateBarResources(HWND hwnd) {
     LoadLaunchList(szIniPath);  // likewise without a launcher list
     hmenuTool = CreateToolMenu();
     CreatePensAndBrushes(hwnd);
-    CreateToolItems();
+    fResourcesPresent = 1;  // from here on the teardown frees whatever was made
+    // Without its tool items the bar has nothing to lay out, paint or hit.
+    if (!CreateToolItems()) {
+        FatalStop(hwnd);
+        return;
+    }
     CurrentAppPage = DefaultAppPage;
     Relayout(hwnd);
     StartBarTimer(hwnd);
-    fResourcesPresent = 1;
 }
 
 void DestroyBarResources(HWND hwnd, BOOL fSave) {

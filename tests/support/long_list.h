@@ -4,7 +4,8 @@
 // or with a file that holds none, separators, and pages with and without
 // an icon of their own. On a 640 x 480 screen with ButtonSize 16 and the
 // default display order, page 1 holds four buttons and a separator and
-// every other page runs past the end of the application area once.
+// every other page runs past the end of the application area once. Entry 2
+// asks for a command line; entry 4 takes no parameters and no drops.
 #pragma once
 
 #include <cstdio>
@@ -24,8 +25,9 @@ struct LongList {
 
 // Writes APP.ICO, PROG.EXE (PE, two icons), OLD.EXE (NE) and README.TXT into
 // host_dir and returns the list naming them; "" section when a file cannot
-// be written or host_dir has no DOS name. `entries` from 5 up to 137.
-inline LongList long_list(const std::string& host_dir, int entries = 137) {
+// be written or host_dir has no DOS name. `entries` from 5 up to 137; every
+// application starts `program`.
+inline LongList long_list(const std::string& host_dir, int entries = 137, const std::string& program = "qvrec") {
     LongList out;
     std::string dos;
     if (!w16::host_to_dos(host_dir, &dos)) return out;
@@ -74,11 +76,13 @@ inline LongList long_list(const std::string& host_dir, int entries = 137) {
         } else {
             const auto& icon = icons[apps++ % 5];
             key("Title", i, title);
-            key("AppFil", i, "qvrec");
-            key("AppPtr", i, "-n " + std::to_string(i));
+            key("AppFil", i, program);
+            // Entry 4 is a plain start: no parameters, no drops.
+            bool plain = i == 4;
+            key("AppPtr", i, plain ? "" : "-n " + std::to_string(i));
             key("AppDir", i, dos);
-            key("DropFil", i, "1");
-            key("DropExt", i, i % 2 ? "" : "txt doc");
+            key("DropFil", i, plain ? "0" : "1");
+            key("DropExt", i, i % 2 || plain ? "" : "txt doc");
             key("OnlyOne", i, std::to_string(i % 3 == 0));
             key("PtrChk", i, i == 2 ? "1" : "0");
             key("Style", i, std::to_string(1 + i % 3));

@@ -29,6 +29,7 @@
 #include "harness/test_hooks.h"
 #include "launcher/launchlist.h"
 #include "resources/resource.h"
+#include "support/bar_driver.h"
 #include "support/long_list.h"
 #include "toolbar/toolitems.h"
 #include "user/dialog.h"
@@ -37,102 +38,11 @@
 using w16::Fault;
 using w16::FaultMode;
 using w16::Harness;
+using namespace qvtest;
 
 namespace {
 
 // ---- The session ----------------------------------------------------------------
-
-// One thing the user does; run() is asked again (as virtual time passes)
-// until it returns true, or the action is given up after its patience.
-struct Action {
-    const char* name;
-    std::function<bool(Harness&, int64_t elapsed)> run;
-    int64_t patience_ms = 3000;
-};
-
-HWND bar(Harness& h) { return h.find("QUORVL"); }
-
-// The screen point at the middle of a rectangle of the bar's client area.
-bool bar_point(Harness& h, const RECT& r, POINT* pt) {
-    HWND hwnd = bar(h);
-    if (!hwnd || !IsWindowVisible(hwnd) || r.right <= r.left || r.bottom <= r.top) return false;
-    POINT p{(int16_t)((r.left + r.right) / 2), (int16_t)((r.top + r.bottom) / 2)};
-    ClientToScreen(hwnd, &p);
-    *pt = p;
-    return true;
-}
-
-bool tool_point(Harness& h, int kind, POINT* pt) { return ToolItems && bar_point(h, ToolItems[kind].rc, pt); }
-
-bool entry_point(Harness& h, int i, POINT* pt) {
-    return LaunchList && i <= Applications && bar_point(h, LaunchList[i].rc, pt);
-}
-
-void push_pointer(Harness& h, w16::HostEventType type, POINT pt, std::vector<std::string> files = {}) {
-    w16::HostEvent ev;
-    ev.type = type;
-    ev.x = pt.x;
-    ev.y = pt.y;
-    ev.files = std::move(files);
-    h.host().push_event(ev);
-}
-
-// A click on a place that only the running bar knows.
-Action click(const char* name, std::function<bool(Harness&, POINT*)> where, int button = 1) {
-    return {name, [where, button](Harness& h, int64_t) {
-                POINT pt;
-                if (!where(h, &pt)) return false;
-                h.click_now(pt, button);
-                return true;
-            }};
-}
-
-// The button of an open dialog, clicked as the user clicks it.
-Action press(const char* dialog, int id) {
-    return {dialog, [dialog, id](Harness& h, int64_t) {
-                HWND dlg = w16::find_dialog(dialog);
-                HWND b = dlg ? GetDlgItem(dlg, id) : 0;
-                if (!b || !IsWindowVisible(b) || !IsWindowEnabled(b)) return false;
-                RECT r;
-                GetWindowRect(b, &r);
-                h.click_now(POINT{(int16_t)((r.left + r.right) / 2), (int16_t)((r.top + r.bottom) / 2)});
-                return true;
-            }};
-}
-
-Action wait_ms(const char* name, int64_t ms) {
-    return {name, [ms](Harness&, int64_t elapsed) { return elapsed >= ms; }, ms + 1000};
-}
-
-// The item `k` of the deepest open menu level, counted among the items
-// with a command (popups and owner-drawn entries), from the end when k < 0.
-Action pick_menu(const char* name, int depth, int k) {
-    return {name, [depth, k](Harness& h, int64_t) {
-                if (w16::tracked_menu_depth() < depth) return false;
-                std::vector<w16::TrackedMenuItem> items;
-                for (const w16::TrackedMenuItem& it : w16::tracked_menu_items(-1))
-                    if (!(it.flags & MF_SEPARATOR)) items.push_back(it);
-                if (items.empty()) return false;
-                int at = k >= 0 ? std::min<int>(k, (int)items.size() - 1) : std::max<int>(0, (int)items.size() + k);
-                const RECT& r = items[at].rect;
-                h.click_now(POINT{(int16_t)((r.left + r.right) / 2), (int16_t)((r.top + r.bottom) / 2)});
-                return true;
-            }};
-}
-
-// What one run saw and how it ended.
-struct Outcome {
-    std::vector<std::string> boxes;  // the texts of the message boxes, in order
-    int done = 0;                    // actions done
-    int skipped = 0;                 // actions given up
-    bool closed = false;             // the user closed the running bar at the end
-    int starts = 0;                  // programs started
-    bool ok = false;                 // the script ran through (Harness::ok)
-    std::string report;
-    std::vector<int> points;         // the operations of each kind of kKinds
-    std::string stuck;               // what would not close at the end
-    bool shown = false;              // the bar showed itself
-};
 
 const struct {
     Fault kind;
@@ -181,92 +91,14 @@ std::vector<Action> session(const std::string& root, bool full) {
     return a;
 }
 
-// Ends whatever is left open as the user would (Cancel, a click beside a
-// menu); true when nothing was.
-bool tidy_up(Harness& h) {
-    if (w16::tracked_menu_depth() > 0) {
-        h.click_now(POINT{320, 240});
-        return false;
-    }
-    std::vector<HWND> open = w16::dialog_list();
-    if (open.empty()) return true;
-    PostMessage(open.back(), WM_COMMAND, IDCANCEL, 0);
-    return false;
-}
-
-Harness::Step answer_box(Outcome* out) {
-    HWND box = w16::find_message_box();
-    w16::MessageBoxFacts f;
-    if (!box || !w16::msgbox_facts(box, &f) || f.buttons.empty()) return Harness::Step::kPending;
-    out->boxes.push_back(f.text);
-    PostMessage(box, WM_COMMAND, f.buttons[0], 0);
-    return Harness::Step::kPending;
-}
-
 // Runs the session on the INI file as it is; `arm` sets the fault just as
 // the program starts, and the harness switches it off when it ends.
 Outcome run_session(const std::string& root, std::function<void()> arm, bool full = true) {
-    Outcome out;
-    Harness h;
-    auto actions = std::make_shared<std::vector<Action>>(session(root, full));
-    auto state = std::make_shared<std::pair<size_t, int64_t>>(0, -1);  // action, its start
-    auto seen = std::make_shared<bool>(false);  // the bar has shown itself
-    h.step("the session", [actions, state, seen, &out](Harness& hh) {
-        if (w16::find_message_box()) return answer_box(&out);
-        // Before it shows itself the bar may be busy making itself (or may
-        // never come): only its first action waits for it.
-        if (bar(hh)) *seen = out.shown = true;
-        else if (*seen) return Harness::Step::kDone;  // the bar has ended
-        if (state->second < 0) state->second = hh.now();
-        if (state->first == actions->size()) {
-            if (!bar(hh)) return Harness::Step::kDone;  // nothing left to close
-            if (!tidy_up(hh)) {
-                if (hh.now() - state->second < 30000) return Harness::Step::kPending;
-                // Still open after half a minute of Cancels: say what stays.
-                for (HWND d : w16::dialog_list()) {
-                    char sz[80] = "";
-                    GetWindowText(d, sz, sizeof sz);
-                    out.stuck += std::string(" \"") + sz + "\"";
-                }
-                if (w16::tracked_menu_depth()) out.stuck += " a menu";
-                return Harness::Step::kDone;
-            }
-            w16::Wnd* w = w16::wnd_get(bar(hh));
-            if (!w || !w->host_id) return Harness::Step::kDone;
-            w16::HostEvent ev;
-            ev.type = w16::HostEventType::kCloseRequest;
-            ev.surface = w->host_id;
-            hh.host().push_event(ev);
-            out.closed = true;
-            return Harness::Step::kDone;
-        }
-        Action& a = (*actions)[state->first];
-        int64_t elapsed = hh.now() - state->second;
-        if (a.run(hh, elapsed)) {
-            out.done++;
-        } else if (elapsed <= a.patience_ms) {
-            return Harness::Step::kPending;
-        } else {
-            out.skipped++;
-            tidy_up(hh);
-        }
-        state->first++;
-        state->second = -1;
-        return Harness::Step::kPending;
-    }, 600000);
-    h.run([&](HINSTANCE a, HINSTANCE b, LPSTR c, int d) {
-        fFatalStopped = 0;
-        arm();
-        int r = WinMain(a, b, c, d);
+    return drive_bar(session(root, full), arm, [](Outcome* out) {
         w16::profile_flush_all();  // the end of the program writes its INI file
-        for (const auto& k : kKinds) out.points.push_back(w16::fault_points(k.kind));
-        return r;  // a fault from then on stays until the harness ends
-
+        for (const auto& k : kKinds) out->points.push_back(w16::fault_points(k.kind));
+        // a fault from then on stays until the harness ends
     });
-    out.starts = (int)h.starts().starts.size();
-    out.ok = h.ok();
-    out.report = h.report();
-    return out;
 }
 
 // ---- What a run must leave behind ---------------------------------------------

@@ -11,6 +11,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxi-dev
   fonts-unifont fonts-ipafont-gothic fonts-vlgothic
   xvfb xdotool x11-utils openbox imagemagick
+  dpkg-dev file
 )
 
 missing=()

@@ -145,6 +145,10 @@ public:
     virtual void surface_activate(HostSurfaceId id) { (void)id; }
     // Switches accepting dropped files on or off (DragAcceptFiles).
     virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
+    // Whether the desktop shows a surface made kIconic itself (a window
+    // manager's icon, a taskbar entry) and lets the user restore it. False:
+    // such a surface simply is not seen, and USER shows the icon itself.
+    virtual bool shows_iconic_windows() { return false; }
 };
 
 // The host in use, never null: before a backend is installed, and after

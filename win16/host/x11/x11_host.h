@@ -133,6 +133,7 @@ public:
     bool pointer_position(int* x, int* y) override;
     void surface_activate(HostSurfaceId id) override;
     void surface_accept_files(HostSurfaceId id, bool accept) override;
+    bool shows_iconic_windows() override;
 
     // ---- inside the host ---------------------------------------------------
     Display* dpy = nullptr;

@@ -112,6 +112,7 @@ struct Outcome {
     int skipped = 0;                 // actions given up
     bool closed = false;             // the user closed the running bar at the end
     int starts = 0;                  // programs started
+    std::vector<w16::ShellStart> started;  // and what was started
     bool ok = false;                 // the script ran through (Harness::ok)
     std::string report;
     std::vector<int> points;         // what the caller counted at the end
@@ -171,6 +172,9 @@ inline Outcome drive_bar(std::vector<Action> actions, std::function<void()> befo
         if (started < 0) started = hh.now();
         if (next == actions.size()) {
             if (!bar(hh)) return Harness::Step::kDone;  // nothing left to close
+            // Closed: the bar may still say something on its way out (a
+            // save that could not be written), answered above.
+            if (out.closed) return Harness::Step::kPending;
             if (!tidy_up(hh)) {
                 if (hh.now() - started < 30000) return Harness::Step::kPending;
                 // Still open after half a minute of Cancels: say what stays.
@@ -189,10 +193,11 @@ inline Outcome drive_bar(std::vector<Action> actions, std::function<void()> befo
             ev.surface = w->host_id;
             hh.host().push_event(ev);
             out.closed = true;
-            return Harness::Step::kDone;
+            return Harness::Step::kPending;
         }
         Action& a = actions[next];
         int64_t elapsed = hh.now() - started;
+
         if (a.run(hh, elapsed)) {
             out.done++;
         } else if (elapsed <= a.patience_ms) {
@@ -206,6 +211,10 @@ inline Outcome drive_bar(std::vector<Action> actions, std::function<void()> befo
         return Harness::Step::kPending;
     };
     h.step("drive the bar", drive, 600000);
+    // The driver's own clock: virtual time goes on while the bar waits in a
+    // dialog of its own before its timer runs (the settings dialog that a
+    // layout without room opens at start). Set before the caller's faults.
+    SetTimer(0, 0, 250, nullptr);
     h.run([&](HINSTANCE a, HINSTANCE b, LPSTR c, int d) {
         fFatalStopped = 0;
         if (before) before();
@@ -214,6 +223,7 @@ inline Outcome drive_bar(std::vector<Action> actions, std::function<void()> befo
         return r;
     });
     out.starts = (int)h.starts().starts.size();
+    out.started = h.starts().starts;
     out.ok = h.ok();
     out.report = h.report();
     return out;

@@ -21,6 +21,17 @@ enum class Fault : uint8_t {
     kDialog,     // a dialog creation
     kFile,       // a file write operation of the host: an atomic write, a
                  // removal, an open for writing, a write or a truncation
+    kMenu,       // a menu, as if the USER heap were full
+    kTimer,      // a timer (SetTimer), likewise
+    // The host's file system calls one by one, as the disk or the kernel
+    // fails them: every open (for reading or writing, an atomic write's
+    // temporary too), read, write (failing as a full disk does), fsync of a
+    // file or its folder, and rename.
+    kFileOpen,
+    kFileRead,
+    kFileWrite,
+    kFileSync,
+    kFileRename,
 };
 enum class FaultMode : uint8_t {
     kOnce,        // the Nth operation alone fails (a transient shortage)

@@ -147,6 +147,12 @@ void input_forget_window(HWND hwnd);
 // instead of the real heaps, a negative value returns to the real figure.
 void user_fail_window_nth(int n, bool from_then_on = false);
 int user_window_fault_points();
+// The same for the USER heap's other takers: menus (CreateMenu,
+// CreatePopupMenu and the system and icon menus) and timers (SetTimer).
+void user_fail_menu_nth(int n, bool from_then_on = false);
+int user_menu_fault_points();
+void user_fail_timer_nth(int n, bool from_then_on = false);
+int user_timer_fault_points();
 void user_resources_override(int user_percent, int gdi_percent);
 
 // The defaults behind WM_SETTEXT, WM_GETTEXT (window.cpp): the text is cut to

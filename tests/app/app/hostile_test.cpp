@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,22 +132,156 @@ TEST_F(BarFixture, HostileIniFilesNeitherCrashNorLoseTheUsersKeys) {
         const std::string before = read_ini();
         std::string bad;
         Outcome o = run_bar(&bad);
-        std::printf("[          ] %s: %s\n", c.name, boxes_of(o).c_str());
         std::string seen = boxes_of(o);
+        std::printf("[          ] %s: %s\n", c.name, o.boxes.empty() ? "" : ("[" + utf8(o.boxes[0]) + "]" + (o.boxes.size() > 1 ? " and again after each Cancel" : "")).c_str());
         if (c.then == kFatal) {
             EXPECT_EQ("[" + utf8(AppText(IDS_NOMEMORY)) + "]", seen);
             EXPECT_TRUE(fFatalStopped);
             EXPECT_EQ(before, read_ini()) << "a fatal stop writes nothing";
             continue;
         }
-        EXPECT_TRUE(o.closed) << "the bar went on; " << o.report;
-        EXPECT_EQ(c.then == kNoRoom ? "[" + utf8(AppText(IDS_NO_ROOM)) + "]" : "", seen);
+        if (c.then == kNoRoom) {
+            // Told, and the settings dialog opens until the user makes room:
+            // a Cancel brings the message and the dialog back.
+            const std::string told = "[" + utf8(AppText(IDS_NO_ROOM)) + "]";
+            ASSERT_GE(seen.size(), told.size());
+            EXPECT_EQ(told, seen.substr(0, told.size()));
+            for (const std::string& b : o.boxes) EXPECT_EQ(utf8(AppText(IDS_NO_ROOM)), utf8(b));
+        } else {
+            EXPECT_TRUE(o.closed) << "the bar went on; " << o.report;
+            EXPECT_EQ("", seen);
+        }
         EXPECT_EQ("", bad) << "fields that do not end inside themselves";
         w16::profile_forget_all();
         std::string after = read_ini();
         EXPECT_NE(after.find("MyOwnKey=kept\r\n"), std::string::npos);
         EXPECT_NE(after.find(kMine), std::string::npos);
         w16::profile_forget_all();
+    }
+}
+
+// Files dropped on a button that gathers them (OnlyOne) and on one that
+// starts once per file: names longer than a field are left out, never cut;
+// names with control characters below blank, which no DOS name holds, are
+// left out too (DEL goes as it is); ten thousand at once start the gathering
+// button once with the names that fit, and the other once per name.
+TEST_F(BarFixture, HostileDropsLeaveOutWhatDoesNotFitAndKeepTheBarGoing) {
+    const std::string dir = root_ + "/drops";
+    std::filesystem::create_directories(dir);
+    std::string dos;
+    ASSERT_TRUE(w16::host_to_dos(dir, &dos));
+    // A program the shell finds along the search path: the names go behind it.
+    const std::string prog = "true";
+    write_ini("MyOwnKey=kept\r\n[Application]\r\nApplications=3\r\n"
+              "Title1=gather\r\nAppFil1=" + prog + "\r\nAppPtr1=-a\r\nDropFil1=1\r\nOnlyOne1=1\r\n"
+              "Title2=each\r\nAppFil2=" + prog + "\r\nDropFil2=1\r\nDropExt2=txt\r\n"
+              "AppFil3=****************\r\n" + std::string(kMine));
+    auto make = [&](const std::string& name) {
+        std::ofstream(dir + "/" + name) << "x";
+        return dir + "/" + name;
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 10000; i++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%05d.TXT", i);
+        many.push_back(dir + "/" + name);  // names from the file manager; no file needed
+    }
+    const std::string long_name = std::string(300, 'N') + ".TXT";
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int each_starts;  // starts of the button that starts once per file
+    };
+    const Case cases[] = {
+        {"a name longer than a field", {make(long_name), make("SHORT.TXT")}, 1},
+        {"control characters in names", {make("A\x01" "B.TXT"), make("C\x7f" "D.TXT"), make("E\x1b" "F.TXT")}, 1},
+        {"10,000 files at once", many, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Action> drops;
+        for (int entry : {1, 2}) {
+            drops.push_back({"drop", [&c, entry](w16::Harness& h, int64_t) {
+                                 POINT pt;
+                                 if (!qvtest::entry_point(h, entry, &pt)) return false;
+                                 qvtest::push_pointer(h, w16::HostEventType::kPointerMove, pt);
+                                 qvtest::push_pointer(h, w16::HostEventType::kDropFiles, pt, c.files);
+                                 return true;
+                             }});
+            drops.push_back(qvtest::wait_ms("the starts", 200));
+        }
+        std::string bad;
+        Outcome o = run_bar(&bad, drops);
+        EXPECT_TRUE(o.closed) << o.report;
+        EXPECT_EQ("", boxes_of(o));
+        EXPECT_EQ("", bad);
+        ASSERT_EQ((size_t)(1 + c.each_starts), o.started.size());
+        for (const w16::ShellStart& st : o.started) {
+            std::string params;
+            for (size_t k = 1; k < st.argv.size(); k++) {
+                params += (k > 1 ? " " : "") + st.argv[k];
+                EXPECT_EQ(std::string::npos, st.argv[k].find("NNNNNNNNNN")) << "a name that does not fit is left out";
+            }
+            EXPECT_LT(params.size(), 80u) << params;
+        }
+        std::printf("[          ] %s: %zu starts, the gathering one with %zu names\n", c.name, o.started.size(),
+                    o.started.empty() ? 0 : o.started[0].argv.size() - 2);
+        w16::profile_forget_all();
+        EXPECT_NE(read_ini().find(kMine), std::string::npos);
+        w16::profile_forget_all();
+    }
+}
+
+// The INI file is not a file: a directory in its place, or a link to
+// nothing. The bar starts as without a file; at the end a link whose folder
+// exists gets its file, otherwise the user hears that the settings could not
+// be saved, and what stands in the file's place stays as it was.
+TEST_F(BarFixture, AnIniThatIsNoFileStaysWhatItIs) {
+    enum Kind { kDirectory, kLinkIntoNothing, kLinkToANewFile };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {{"a directory", kDirectory},
+                          {"a dangling link into a missing folder", kLinkIntoNothing},
+                          {"a dangling link to a file not made yet", kLinkToANewFile}};
+    const std::string missing = "[" + utf8(AppText(IDS_INI_MISSING)) + "]";
+    const std::string unsaved = "[" + utf8(AppText(IDS_SAVE_FAILED)) + "]";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(ini_path());
+        std::filesystem::remove_all(root_ + "/elsewhere");
+        const std::string target =
+            c.kind == kLinkIntoNothing ? root_ + "/gone/QUORVEL.INI" : root_ + "/elsewhere/QUORVEL.INI";
+        if (c.kind == kDirectory) {
+            std::filesystem::create_directory(ini_path());
+            std::ofstream(ini_path() + "/inside") << "mine";
+        } else {
+            if (c.kind == kLinkToANewFile) std::filesystem::create_directory(root_ + "/elsewhere");
+            std::filesystem::create_symlink(target, ini_path());
+        }
+        std::string bad;
+        Outcome o = run_bar(&bad);
+        std::printf("[          ] %s: %s\n", c.name, boxes_of(o).c_str());
+        EXPECT_TRUE(o.closed) << o.report;
+        EXPECT_EQ("", bad);
+        EXPECT_EQ(missing + (c.kind == kLinkToANewFile ? "" : unsaved), boxes_of(o));
+        w16::profile_forget_all();
+        if (c.kind == kDirectory) {
+            EXPECT_TRUE(std::filesystem::is_directory(ini_path()));
+            std::ifstream f(ini_path() + "/inside");
+            std::string inside;
+            f >> inside;
+            EXPECT_EQ("mine", inside);
+        } else {
+            ASSERT_TRUE(std::filesystem::is_symlink(ini_path()));
+            EXPECT_EQ(target, std::filesystem::read_symlink(ini_path()).string());
+            EXPECT_EQ(c.kind == kLinkToANewFile, std::filesystem::exists(target));
+            if (c.kind == kLinkToANewFile) {
+                EXPECT_NE(read_ini().find("[ToolBar]"), std::string::npos);
+            }
+        }
+        std::filesystem::remove_all(ini_path());
     }
 }
 

@@ -64,6 +64,39 @@ std::vector<Kind> kinds(const std::string& dir) {
              return h != 0;
          }},
         {"file", Fault::kFile, [dir] { return host()->files().write_atomic(dir + "/F.TXT", "x"); }},
+        {"menu", Fault::kMenu,
+         [] {
+             HMENU h = CreatePopupMenu();
+             if (h) DestroyMenu(h);
+             return h != 0;
+         }},
+        {"timer", Fault::kTimer,
+         [] {
+             UINT id = SetTimer(0, 0, 1000, nullptr);
+             if (id) KillTimer(0, id);
+             return id != 0;
+         }},
+        {"file open", Fault::kFileOpen,
+         [dir] {
+             int fd = host()->files().open(dir + "/G.TXT", true, true);
+             if (fd >= 0) host()->files().close(fd);
+             return fd >= 0;
+         }},
+        {"file read", Fault::kFileRead,
+         [dir] {
+             int fd = host()->files().open(dir + "/G.TXT", false, false);
+             char c;
+             long n = fd >= 0 ? host()->files().read(fd, &c, 1) : -1;
+             if (fd >= 0) host()->files().close(fd);
+             return n >= 0;
+         }},
+        {"file write", Fault::kFileWrite,
+         [dir] {
+             int fd = host()->files().open(dir + "/G.TXT", true, false);
+             long n = fd >= 0 ? host()->files().write(fd, "y", 1) : -1;
+             if (fd >= 0) host()->files().close(fd);
+             return n == 1;
+         }},
     };
 }
 
@@ -93,6 +126,42 @@ TEST(FaultSwitches, TheNthOperationFailsOnceOrFromThenOnAndEveryOneIsCounted) {
         }
     }
     faults_clear();
+}
+
+// Wherever an atomic write fails (its temporary cannot be made, a write
+// finds the disk full, the file or its folder cannot be synced, the rename
+// is refused), the file keeps its old text and no temporary stays; only a
+// folder that cannot be synced after the rename leaves the new text behind,
+// and the write still reports the failure.
+TEST(FaultSwitches, AnAtomicWriteThatFailsAnywhereLeavesTheOldFileAndNoTemporary) {
+    qvtest::TempDir tmp("qvhooks");
+    Harness h;
+    const std::string path = tmp.path() + "/F.TXT";
+    struct Case {
+        const char* name;
+        Fault fault;
+        int nth;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"the temporary", Fault::kFileOpen, 1, "old"}, {"the write", Fault::kFileWrite, 1, "old"},
+        {"the file's sync", Fault::kFileSync, 1, "old"}, {"the rename", Fault::kFileRename, 1, "old"},
+        {"the folder's sync", Fault::kFileSync, 2, "new"},
+    };
+    const std::string fresh = "new text";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(host()->files().write_atomic(path, "old"));
+        fail_nth(c.fault, c.nth);
+        EXPECT_FALSE(host()->files().write_atomic(path, fresh));
+        std::string now;
+        ASSERT_TRUE(host()->files().read_file(path, &now));
+        EXPECT_EQ(c.after, now.substr(0, 3));
+        std::vector<std::string> names;
+        ASSERT_TRUE(host()->files().list_dir(tmp.path(), &names));
+        for (const std::string& n : names) EXPECT_EQ(std::string::npos, n.find(".qvtmp")) << n;
+        faults_clear();
+    }
 }
 
 }  // namespace

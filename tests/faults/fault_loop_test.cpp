@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,9 @@ const struct {
     const char* name;
 } kKinds[] = {
     {Fault::kGlobal, "global allocation"}, {Fault::kGdiObject, "GDI object"}, {Fault::kFont, "font"},
-    {Fault::kWindow, "window"},            {Fault::kDialog, "dialog"},        {Fault::kFile, "file operation"},
+    {Fault::kWindow, "window"},            {Fault::kMenu, "menu"},            {Fault::kTimer, "timer"},
+    {Fault::kDialog, "dialog"},            {Fault::kFileOpen, "file open"},   {Fault::kFileRead, "file read"},
+    {Fault::kFileWrite, "file write"},     {Fault::kFileSync, "file fsync"},  {Fault::kFileRename, "file rename"},
 };
 
 // The user's session, as one step that runs the actions in turn and answers
@@ -87,6 +90,24 @@ std::vector<Action> session(const std::string& root, bool full) {
     a.push_back(press(IDD_APLI, IDOK));
     a.push_back(click("launcher list", [](Harness& h, POINT* p) { return tool_point(h, TI_LAUNCHER, p); }));
     a.push_back(press(IDD_LAUNCH, IDOK));
+    a.push_back(click("run a file", [](Harness& h, POINT* p) { return tool_point(h, TI_RUN, p); }));
+    a.push_back({"type a command", [](Harness&, int64_t) {
+                     HWND dlg = w16::find_dialog(IDD_CMDLIN);
+                     if (!dlg) return false;
+                     SetDlgItemText(dlg, IDC_RUN_COMMAND, "Z:\\BIN\\TRUE -r");
+                     return true;
+                 }});
+    a.push_back(press(IDD_CMDLIN, IDOK));
+    a.push_back(click("toolbar detail", [](Harness& h, POINT* p) { return tool_point(h, TI_TOOLBAR, p); }));
+    a.push_back(press(IDD_TOOLBAR, IDC_TB_FONT));
+    a.push_back(press("COMMDLG_FONT", IDOK));
+    a.push_back(press(IDD_TOOLBAR, IDOK));
+    a.push_back(click("settings", [](Harness& h, POINT* p) { return tool_point(h, TI_SETUP, p); }));
+    a.push_back(press(IDD_SETUP, IDC_SET_LAUNCHER));
+    a.push_back(press(IDD_LAUNCH, IDOK));
+    a.push_back(press(IDD_SETUP, IDC_SET_TOOLBAR));
+    a.push_back(press(IDD_TOOLBAR, IDOK));
+    a.push_back(press(IDD_SETUP, IDOK));
     a.push_back(wait_ms("a while", 600));
     return a;
 }
@@ -230,7 +251,11 @@ std::vector<int> points(int count) {
     return v;
 }
 
-TEST_F(FaultLoop, EveryFailurePointLeavesTheBarGoingOnOrStoppedAndTheIniFileWhole) {
+// One kind per test, so that ctest runs the kinds side by side.
+class FaultLoopOfKind : public FaultLoop, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FaultLoopOfKind, EveryFailurePointLeavesTheBarGoingOnOrStoppedAndTheIniFileWhole) {
+    const size_t k = GetParam();
     // The session itself, without faults: it runs through, starts its programs
     // and saves a whole file with the keys of the old one.
     std::vector<int> counts;
@@ -240,10 +265,10 @@ TEST_F(FaultLoop, EveryFailurePointLeavesTheBarGoingOnOrStoppedAndTheIniFileWhol
         int gdi = w16::live_count(w16::Live::kGdiObjects), icons = w16::live_count(w16::Live::kIcons);
         Outcome o = run_session(root_, [] { w16::faults_clear(); });
         counts = o.points;
-        EXPECT_TRUE(o.ok) << o.report;
+        ASSERT_TRUE(o.ok) << o.report;
         EXPECT_TRUE(o.closed);
         EXPECT_EQ(0, o.skipped);
-        EXPECT_EQ(4, o.starts) << "the menu's application, entry 1, entry 3's drop and entry 2 after asking";
+        EXPECT_EQ(5, o.starts) << "the menu's application, entry 1, entry 3's drop, entry 2 after asking, the run-file command";
         for (const std::string& b : o.boxes) ADD_FAILURE() << "a message box: " << b;
         EXPECT_EQ(gdi, w16::live_count(w16::Live::kGdiObjects));
         EXPECT_EQ(icons + 1, w16::live_count(w16::Live::kIcons)) << "all but the window class's icon";
@@ -252,32 +277,39 @@ TEST_F(FaultLoop, EveryFailurePointLeavesTheBarGoingOnOrStoppedAndTheIniFileWhol
         EXPECT_NE(old_, fresh_) << "the session changes the page and entry 4's icon file";
         EXPECT_TRUE(whole_save(fresh_, old_, fresh_)) << "a save keeps every key where it was";
         EXPECT_NE(fresh_.find("MyOwnKey=kept\r\n"), std::string::npos);
+        EXPECT_GT(counts[k], 0) << "the session makes no " << kKinds[k].name;
     }
-    for (size_t k = 0; k < std::size(kKinds); k++) {
-        for (FaultMode mode : {FaultMode::kOnce, FaultMode::kFromThenOn}) {
-            std::vector<int> tried = points(counts[k]);
-            if (const char* only = std::getenv("QV_FAULTS_ONLY")) {
-                char kind[32] = "", how[8] = "";
-                int n = 0;
-                std::string name = kKinds[k].name;
-                for (char& c : name)
-                    if (c == ' ') c = '_';
-                bool match = std::sscanf(only, "%31s %7s %d", kind, how, &n) == 3 && name == kind &&
-                             std::string(how) == (mode == FaultMode::kOnce ? "once" : "on");
-                tried = match ? std::vector<int>{n} : std::vector<int>{};
-            }
-            int bad = 0;
-            for (int n : tried) {
-                std::string why = try_point(kKinds[k].kind, n, mode);
-                if (why.empty()) continue;
-                if (++bad <= 5)
-                    ADD_FAILURE() << kKinds[k].name << (mode == FaultMode::kOnce ? ", once" : ", from then on")
-                                  << ", point " << n << ":" << why;
-            }
-            std::printf("[          ] %-17s %-13s %4zu of %4d points tried, %d faulty\n", kKinds[k].name,
-                        mode == FaultMode::kOnce ? "once" : "from then on", tried.size(), counts[k], bad);
+    for (FaultMode mode : {FaultMode::kOnce, FaultMode::kFromThenOn}) {
+        std::vector<int> tried = points(counts[k]);
+        if (const char* only = std::getenv("QV_FAULTS_ONLY")) {
+            char kind[32] = "", how[8] = "";
+            int n = 0;
+            std::string name = kKinds[k].name;
+            for (char& c : name)
+                if (c == ' ') c = '_';
+            bool match = std::sscanf(only, "%31s %7s %d", kind, how, &n) == 3 && name == kind &&
+                         std::string(how) == (mode == FaultMode::kOnce ? "once" : "on");
+            tried = match ? std::vector<int>{n} : std::vector<int>{};
         }
+        int bad = 0;
+        for (int n : tried) {
+            std::string why = try_point(kKinds[k].kind, n, mode);
+            if (why.empty()) continue;
+            if (++bad <= 5)
+                ADD_FAILURE() << kKinds[k].name << (mode == FaultMode::kOnce ? ", once" : ", from then on")
+                              << ", point " << n << ":" << why;
+        }
+        std::printf("[          ] %-17s %-13s %4zu of %4d points tried, %d faulty\n", kKinds[k].name,
+                    mode == FaultMode::kOnce ? "once" : "from then on", tried.size(), counts[k], bad);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultLoopOfKind, ::testing::Range<size_t>(0, std::size(kKinds)),
+                         [](const ::testing::TestParamInfo<size_t>& param) {
+                             std::string name;
+                             for (const char* c = kKinds[param.param].name; *c; c++)
+                                 if (std::isalnum((unsigned char)*c)) name += *c;
+                             return name;
+                         });
 
 }  // namespace

@@ -219,6 +219,7 @@ inline Outcome drive_bar(std::vector<Action> actions, std::function<void()> befo
         fFatalStopped = 0;
         if (before) before();
         int r = WinMain(a, b, c, d);
+        if (out.closed) h.forget_steps();  // the drive watched the bar's way out
         if (after) after(&out);
         return r;
     });

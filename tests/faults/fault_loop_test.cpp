@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -141,7 +142,7 @@ std::string key_of(const std::string& line) { return line.substr(0, line.find('=
 // save's, where the two agree on the keys (a save in between keeps every
 // key where it was), and ending as a line ends. The current pages follow
 // the user's way through the session, so they may hold other values.
-bool whole_save(const std::string& now, const std::string& old, const std::string& fresh) {
+bool whole_save(const std::string& now, const std::string& old, const std::string& fresh, bool font_failed = false) {
     std::vector<std::string> n = lines_of(now), o = lines_of(old), f = lines_of(fresh);
     if (now.size() < 2 || now.compare(now.size() - 2, 2, "\r\n") != 0) return false;
     if (n.size() != o.size() || n.size() != f.size()) return false;
@@ -150,8 +151,12 @@ bool whole_save(const std::string& now, const std::string& old, const std::strin
         std::string k = key_of(n[i]);
         if (k != key_of(o[i])) return false;
         // A font that cannot be made is replaced by the fallback for good,
-        // and the fallback is saved: so the bar is specified to do.
-        if (k == "Font" && n[i] == "Font=0,0,0,0,400,0,0,0,1,0,0,2,17,MSGOTHIC") continue;
+        // and the fallback is saved: so the bar is specified to do. The
+        // font dialog's OK then confirms the font the bar shows, as the
+        // user saw it there.
+        if (k == "Font" && (n[i] == "Font=0,0,0,0,400,0,0,0,1,0,0,2,17,MSGOTHIC" ||
+                            (font_failed && std::count(n[i].begin(), n[i].end(), ',') == 13)))
+            continue;
         if (k != "DefaultAppPage" && k != "DefaultInfPage") return false;
     }
     return true;
@@ -216,7 +221,7 @@ protected:
             why += " the INI file is gone;";
         } else {
             std::string now = read_ini();
-            if (now != old_ && !whole_save(now, old_, fresh_)) {
+            if (now != old_ && !whole_save(now, old_, fresh_, kind == Fault::kFont || kind == Fault::kGdiObject)) {
                 why += " the INI file is neither the old one nor a whole save (" + std::to_string(now.size()) + " bytes";
                 std::vector<std::string> nl = lines_of(now), old = lines_of(old_), f = lines_of(fresh_);
                 for (size_t i = 0; i < nl.size() && i < old.size() && i < f.size(); i++)

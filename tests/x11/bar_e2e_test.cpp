@@ -361,8 +361,11 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
         return out;
     };
     x11test::Probe probe(server_.display());
+    // The bar up and drawn: it has read its file and waits for the user.
     auto up = [&](Window* w) {
-        return x11test::eventually([&] { return (*w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000);
+        return x11test::eventually([&] { return (*w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000) &&
+               x11test::eventually([&] { return probe.pixel(0, 0) == 0xFFFFFF && probe.pixel(639, 0) == 0x808080; },
+                                   10000);
     };
     auto gone = [&] { return x11test::eventually([&] { return probe.find("Quorvel", "QUORVL") == 0; }, 5000); };
     auto request_close = [&](Window w) {

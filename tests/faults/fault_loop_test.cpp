@@ -3,7 +3,8 @@
 // once (a passing shortage) or from there on (the resource is gone). Every
 // run must leave the bar going on or ended by its fatal stop with its
 // message, no GDI object or icon behind, and the INI file whole: the old
-// content or a complete save, never empty, torn or missing.
+// content or a complete save, never empty, torn or missing; an exit save
+// that a file fault kept off the disk is told to the user.
 //
 // The short form in ctest tries a spread of points of each kind; with
 // QV_FAULTS_ALL=1 in the environment every point is tried, and
@@ -231,6 +232,15 @@ protected:
                     }
                 why += ");";
             }
+            // The session changes the file: where the bar went on to its end
+            // and the file is still the old one, its exit save failed, and
+            // the user must have heard so.
+            const std::string unsaved = AppText(IDS_SAVE_FAILED);
+            bool file_kind = kind == Fault::kFileOpen || kind == Fault::kFileWrite || kind == Fault::kFileSync ||
+                             kind == Fault::kFileRename;
+            if (file_kind && o.closed && !fFatalStopped && now == old_ &&
+                std::find(o.boxes.begin(), o.boxes.end(), unsaved) == o.boxes.end())
+                why += " the exit save did not land and nothing told the user;";
         }
         for (const std::string& f : leftovers(root_)) why += " left behind " + f + ";";
         if (!why.empty()) {

@@ -7,11 +7,13 @@
 // minimized without a window manager, the bar is an icon at the bottom left
 // that a double click turns back into the bar on its edge; killed at any
 // moment of its exit save, the bar leaves its INI file old or new, never
-// torn, and its next start clears what the cut-off save left.
+// torn, and its next start clears what the cut-off save left; a full disk
+// at that save is told on the screen and the old file stays.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,10 +56,17 @@ protected:
         tmp_.remove();
     }
 
-    void start_bar() {
+    // The program, started as the desktop starts it; with max_file_bytes no
+    // file it writes may grow beyond that, as on a disk that is full.
+    void start_bar(long max_file_bytes = 0) {
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
+            if (max_file_bytes > 0) {
+                signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+                struct rlimit limit = {(rlim_t)max_file_bytes, (rlim_t)max_file_bytes};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+            }
             setenv("DISPLAY", server_.display().c_str(), 1);
             setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
@@ -81,12 +90,40 @@ protected:
         return -1;
     }
 
-    // The desktop's close for the bar window; the program's exit status.
-    int close_and_wait(x11test::Probe& probe, Window w) {
+    // The desktop's close for the bar window.
+    static void request_close(x11test::Probe& probe, Window w) {
         probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
                            CurrentTime);
         XFlush(probe.dpy());
+    }
+
+    // The desktop's close for the bar window; the program's exit status.
+    int close_and_wait(x11test::Probe& probe, Window w) {
+        request_close(probe, w);
         return wait_end(10000);
+    }
+
+    // A large file in the user's own hand: the longest list, a full history,
+    // a note of the user's; the bar's save of it differs from it. "" when
+    // the icon files it names cannot be written.
+    std::string large_ini() const {
+        qvtest::LongList list = qvtest::long_list(root_, 137, "Z:\\BIN\\TRUE");
+        if (list.section.empty()) return "";
+        std::string ini = "; my notes\r\nMine=kept\r\n[Internal]\r\nVersion=0.92b\r\n[ToolBar]\r\nButtonSize=16\r\n"
+                          "[History]\r\nHistories=32\r\n";
+        for (int i = 1; i <= 32; i++) {
+            std::string n = std::to_string(i);
+            ini += "HisExe" + n + "=Z:\\BIN\\TRUE -n " + n + "\r\nHisDir" + n + "=Z:\\TMP\r\nHisStyle" + n + "=1\r\n";
+        }
+        return ini + list.section;
+    }
+
+    // The temporaries of a save beside the INI file.
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(root_))
+            if (e.path().filename().string().find(".qvtmp") != std::string::npos) out.push_back(e.path().filename());
+        return out;
     }
 
     std::string read_ini() const {
@@ -341,25 +378,10 @@ TEST_F(BarOnX11, MinimizedWithoutAWindowManagerItIsAnIconThatADoubleClickRestore
 TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
     const char* loops_env = std::getenv("QV_CRASH_LOOPS");
     const int loops = loops_env && std::atoi(loops_env) > 0 ? std::atoi(loops_env) : 100;
-    // A large file in the user's own hand: the longest list, a full history,
-    // a note of the user's; the bar's save of it differs from it.
-    qvtest::LongList list = qvtest::long_list(root_, 137, "Z:\\BIN\\TRUE");
-    ASSERT_FALSE(list.section.empty());
-    std::string old = "; my notes\r\nMine=kept\r\n[Internal]\r\nVersion=0.92b\r\n[ToolBar]\r\nButtonSize=16\r\n"
-                      "[History]\r\nHistories=32\r\n";
-    for (int i = 1; i <= 32; i++) {
-        std::string n = std::to_string(i);
-        old += "HisExe" + n + "=Z:\\BIN\\TRUE -n " + n + "\r\nHisDir" + n + "=Z:\\TMP\r\nHisStyle" + n + "=1\r\n";
-    }
-    old += list.section;
+    const std::string old = large_ini();
+    ASSERT_FALSE(old.empty());
     const std::string ini = root_ + "/QUORVEL.INI";
     auto restore = [&] { std::ofstream(ini, std::ios::binary | std::ios::trunc) << old; };
-    auto leftovers = [&] {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(root_))
-            if (e.path().filename().string().find(".qvtmp") != std::string::npos) out.push_back(e.path().filename());
-        return out;
-    };
     x11test::Probe probe(server_.display());
     // The bar up and drawn: it has read its file and waits for the user.
     auto up = [&](Window* w) {
@@ -368,11 +390,6 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
                                    10000);
     };
     auto gone = [&] { return x11test::eventually([&] { return probe.find("Quorvel", "QUORVL") == 0; }, 5000); };
-    auto request_close = [&](Window w) {
-        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
-                           CurrentTime);
-        XFlush(probe.dpy());
-    };
 
     // Clean runs: the new content, and when the save runs after the close:
     // from the temporary's making to its rename over the file, as the
@@ -393,7 +410,7 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
             return (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
                 .count();
         };
-        request_close(w);
+        request_close(probe, w);
         long made = -1, renamed = -1;
         int status = 0;
         for (;;) {
@@ -439,7 +456,7 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
         Window w = 0;
         ASSERT_TRUE(up(&w)) << "kill " << i;
         long at = moment(rng);
-        request_close(w);
+        request_close(probe, w);
         std::this_thread::sleep_for(std::chrono::microseconds(at));
         kill(pid_, SIGKILL);
         int status = 0;
@@ -460,7 +477,7 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
         cut++;
         start_bar();
         ASSERT_TRUE(up(&w));
-        request_close(w);
+        request_close(probe, w);
         ASSERT_EQ(wait_end(10000), 0);
         ASSERT_TRUE(gone());
         for (const std::string& f : leftovers()) ADD_FAILURE() << "after the next start, left behind " << f;
@@ -470,6 +487,31 @@ TEST_F(BarOnX11, KilledAnywhereInItsExitSaveItLeavesTheOldFileOrTheNewOne) {
                 "(seed %u): %d old, %d saved, %d ended first, %d with a temporary left, %d torn\n",
                 first_us, last_us, exit_us, loops, std::max(0L, first_us - margin), window_us, seed, kept_old, saved,
                 ended, cut, torn);
+}
+
+// The disk is full at the exit save (no file of the program may grow past
+// a few kilobytes): the user is told on the screen, the old file stays as it
+// was, and the cut-off save leaves nothing behind.
+TEST_F(BarOnX11, AFullDiskAtTheExitSaveIsToldOnTheScreenAndTheOldFileStays) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string old = large_ini();
+    ASSERT_GT(old.size(), 8192u);
+    std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary | std::ios::trunc) << old;
+    start_bar(4096);
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(0, 0) == 0xFFFFFF; }, 10000));
+    request_close(probe, w);
+    const char* caption = ".ini\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xae\xe4\xbf\x9d\xe5\xad\x98";  // UTF-8
+    Window box = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (box = probe.find(caption, "")) != 0; }, 10000))
+        << "nothing told the user";
+    EXPECT_EQ(-1, wait_end(300)) << "the bar waits for the user to read it";
+    keys("windowfocus " + std::to_string(box) + " key Return");  // its OK button has the focus
+    EXPECT_EQ(0, wait_end(10000));
+    EXPECT_EQ(old, read_ini());
+    EXPECT_TRUE(leftovers().empty());
 }
 
 }  // namespace

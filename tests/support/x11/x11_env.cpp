@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -160,9 +161,21 @@ std::string XServer::output(const std::string& command) const {
     return out;
 }
 
+namespace {
+
+// A window may go between two requests about it (a dialog closing while the
+// probe looks for windows): a desktop tool takes that as "not there".
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 Probe::Probe(const std::string& display) {
-    // The error handler is the host's (Xlib has one per process): make the
-    // host before the probe.
+    // The error handler is the host's where a host runs in this process
+    // (Xlib has one per process): make the host before the probe. Without
+    // one, Xlib's own would end the test at the first error.
+    XErrorHandler current = XSetErrorHandler(nullptr);
+    XErrorHandler xlib_default = XSetErrorHandler(current);
+    if (current == xlib_default) XSetErrorHandler(ignore_errors);
     dpy_ = XOpenDisplay(display.c_str());
 }
 
@@ -251,6 +264,11 @@ uint32_t Probe::pixel(int x, int y) {
     uint32_t p = (uint32_t)XGetPixel(im, 0, 0) & 0xFFFFFF;
     XDestroyImage(im);
     return p;
+}
+
+void Probe::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XSync(dpy_, False);
 }
 
 void Probe::send_message(Window to, Window about, const char* type, long d0, long d1, long d2,

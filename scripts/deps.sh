@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# scripts/deps.sh — installs the Debian packages that Quorvel needs and that are missing.
+# scripts/deps.sh — installs the Debian packages that Quorvel needs and that are missing, and
+# generates the ja_JP.UTF-8 locale its input-method tests need.
 # Uses sudo when not run as root. Does nothing when everything is there.
 set -euo pipefail
 
@@ -11,17 +12,31 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxi-dev
   fonts-unifont fonts-ipafont-gothic fonts-vlgothic
   xvfb xdotool x11-utils openbox imagemagick
+  uim-xim uim-anthy locales
 )
+
+# Japanese input is tested with a real input method (uim's XIM server and
+# Anthy), which serves clients in the locales the machine has: ja_JP.UTF-8.
+need_locale() { ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; }
+make_locale() {
+  need_locale || return 0
+  echo "Generating the ja_JP.UTF-8 locale"
+  $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ ${#missing[@]} -eq 0 ]; then
+  make_locale
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq || echo "apt-get update failed; trying the install with the current lists" >&2
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+make_locale

@@ -145,6 +145,13 @@ public:
     virtual void surface_activate(HostSurfaceId id) { (void)id; }
     // Switches accepting dropped files on or off (DragAcceptFiles).
     virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
+    // Where the caret of the surface stands: its top-left corner (surface
+    // coordinates) and its height; a height of 0 when the surface shows none
+    // (hidden or destroyed). The desktop's input method shows the text being
+    // composed there.
+    virtual void surface_set_caret(HostSurfaceId id, int x, int y, int height) {
+        (void)id; (void)x; (void)y; (void)height;
+    }
 };
 
 // The host in use, never null: before a backend is installed, and after

@@ -19,10 +19,12 @@ namespace x11test {
 
 namespace {
 
-int spawn(const std::vector<std::string>& argv, const std::string& display, int keep_fd) {
+int spawn(const std::vector<std::string>& argv, const std::string& display, int keep_fd,
+          const std::vector<std::pair<std::string, std::string>>& env = {}) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(null_fd, 1);
@@ -159,6 +161,17 @@ std::string XServer::output(const std::string& command) const {
     pclose(f);
     return out;
 }
+
+Background::~Background() { stop(); }
+
+bool Background::start(const std::vector<std::string>& argv, const std::string& display,
+                       const std::vector<std::pair<std::string, std::string>>& env) {
+    stop();
+    pid_ = spawn(argv, display, -1, env);
+    return pid_ > 0;
+}
+
+void Background::stop() { end_process(&pid_); }
 
 Probe::Probe(const std::string& display) {
     // The error handler is the host's (Xlib has one per process): make the

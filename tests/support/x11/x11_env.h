@@ -1,15 +1,17 @@
 // x11_env.h — a private virtual X server (and optionally openbox) for one test, and a probe.
 //
 // XServer starts Xvfb on a display number it picks itself (-displayfd), so
-// tests can run side by side; openbox is started on it on request. Probe is
-// a second, independent X connection that looks at the server as desktop
-// tools do: windows by name and class, geometry, pixels, properties.
+// tests can run side by side; openbox is started on it on request, other
+// programs with Background. Probe is a second, independent X connection that
+// looks at the server as desktop tools do: windows by name and class,
+// geometry, pixels, properties.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace x11test {
@@ -35,6 +37,24 @@ private:
     int server_pid_ = -1;
     int wm_pid_ = -1;
     std::string display_;
+};
+
+// A program of a test running in the background on a display, with
+// variables added to its environment (an input method, a tool); it is ended
+// by stop() or with the object.
+class Background {
+public:
+    Background() = default;
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    // False when it could not be started.
+    bool start(const std::vector<std::string>& argv, const std::string& display,
+               const std::vector<std::pair<std::string, std::string>>& env = {});
+    void stop();
+
+private:
+    int pid_ = -1;
 };
 
 class Probe {

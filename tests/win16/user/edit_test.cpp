@@ -365,6 +365,58 @@ TEST_F(EditTest, CaretInvertsItsPlaceAndHidingNests) {
     EXPECT_EQ(0xFFFFFFu, h.pixel(e, c.x, c.y + 2)) << "the caret goes with the focus";
 }
 
+// The desktop's input method composes over the caret: the host hears where
+// it stands on its top-level surface as it moves, hides and goes.
+TEST_F(EditTest, TheHostHearsWhereTheCaretStandsOnItsSurface) {
+    HWND e = edit();
+    HWND other = popup(300, 360, 200, 60, WS_VISIBLE);
+    HWND e2 = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 10, 150, 24, other, (HMENU)101,
+                           w16::Harness::kInstance, nullptr);
+    UpdateWindow(parent);
+    w16::HostSurfaceId id = w16::wnd_get(parent)->host_id, id2 = w16::wnd_get(other)->host_id;
+    auto told = [&](w16::HostSurfaceId s, POINT* at = nullptr, int* height = nullptr) {
+        return h.host().surface_caret(s, at, height);
+    };
+    // Where the caret is drawn, in the surface of the window around it.
+    auto expected = [](HWND field, HWND top) {
+        POINT c;
+        GetCaretPos(&c);
+        ClientToScreen(field, &c);
+        RECT r;
+        GetWindowRect(top, &r);
+        return POINT{(int16_t)(c.x - r.left), (int16_t)(c.y - r.top)};
+    };
+    EXPECT_FALSE(told(id)) << "no caret before the focus";
+    SetFocus(e);
+    POINT at{};
+    int height = 0;
+    ASSERT_TRUE(told(id, &at, &height));
+    POINT want = expected(e, parent);
+    EXPECT_EQ(want.x, at.x);
+    EXPECT_EQ(want.y, at.y);
+    EXPECT_EQ(16, height) << "the system font's height";
+    EXPECT_GT(at.x, 10) << "inside the field, not at the window's edge";
+
+    replace(e, "abc");
+    ASSERT_TRUE(told(id, &at));
+    EXPECT_EQ(expected(e, parent).x, at.x) << "it follows the typing";
+    EXPECT_GT(at.x, want.x);
+
+    HideCaret(e);
+    EXPECT_FALSE(told(id)) << "hidden";
+    ShowCaret(e);
+    EXPECT_TRUE(told(id)) << "shown again";
+
+    SetFocus(e2);
+    EXPECT_FALSE(told(id)) << "the surface that lost it hears so";
+    ASSERT_TRUE(told(id2, &at));
+    EXPECT_EQ(expected(e2, other).x, at.x);
+    EXPECT_EQ(expected(e2, other).y, at.y);
+    DestroyWindow(e2);
+    EXPECT_FALSE(told(id2)) << "gone with its field";
+    DestroyWindow(other);
+}
+
 TEST_F(EditTest, TheCaretBlinks) {
     HWND e = edit();
     UpdateWindow(parent);

@@ -61,6 +61,11 @@ struct X11Surface {
     bool topmost = false;
     bool accept_files = false;
     XIC xic = nullptr;
+    bool xic_spot = false;  // over the spot: the input method composes at `spot`
+    XPoint spot{};          // as last given to it, X window coordinates
+    // The caret, as USER last showed it (surface coordinates); height 0
+    // before it ever showed.
+    int caret_x = 0, caret_y = 0, caret_height = 0;
     // What the desktop does to the window is told apart from the answers to
     // our own requests (x11_surface.cpp).
     struct Asked {
@@ -133,6 +138,7 @@ public:
     bool pointer_position(int* x, int* y) override;
     void surface_activate(HostSurfaceId id) override;
     void surface_accept_files(HostSurfaceId id, bool accept) override;
+    void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
 
     // ---- inside the host ---------------------------------------------------
     Display* dpy = nullptr;
@@ -192,6 +198,7 @@ public:
     // Keyboard and input method.
     XIM xim = nullptr;
     bool xim_tried = false;
+    XFontSet xim_fonts = nullptr;  // what over-the-spot input contexts are given
 
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;
@@ -251,6 +258,8 @@ public:
     void open_im();
     void close_im();
     void make_ic(X11Surface* s);
+    XPoint caret_spot(const X11Surface* s) const;
+    void send_spot(X11Surface* s);
     void on_key(XKeyEvent* ke, bool down);
 
     // x11_dnd.cpp

@@ -3,18 +3,21 @@
 // Implements: keysyms mapped to Windows virtual-key codes (the unshifted
 // keysym of the key, as Windows reports the key and not the character);
 // key presses carrying the characters they type, in UTF-8; the X input
-// method (XIM: ibus, fcitx, ...) opened on the first activation, in the
-// "root window" style (the input method shows its own conversion window), its
-// committed text arriving as kChars; auto-repeat as repeated presses without
-// releases, as on Windows.
-// Does not implement: on-the-spot preedit inside our windows, the Japanese
-// keyboard's own codes for punctuation keys (the US codes are used), dead keys
-// outside the input method.
+// method (XIM: uim, ibus, fcitx, ...) opened on the first activation, its
+// committed text arriving as kChars; the text being composed shown over the
+// caret ("over the spot": the input method draws it at the spot we give it,
+// which follows USER's caret), or, where the input method cannot, in its own
+// window ("root window"); auto-repeat as repeated presses without releases,
+// as on Windows.
+// Does not implement: on-the-spot preedit drawn by our edit fields, the
+// Japanese keyboard's own codes for punctuation keys (the US codes are used),
+// dead keys outside the input method.
 #include "host/x11/x11_host.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 
@@ -51,6 +54,34 @@ const KeyMap kKeyMap[] = {
     {XK_backslash, 0xDC}, {XK_yen, 0xDC}, {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE},
     {XK_asciicircum, 0xDE}, {XK_underscore, 0xE2},
 };
+
+// The input styles we ask for, best first: the input method composes over
+// the caret, in a window of its own, or shows nothing of its work.
+const XIMStyle kStyles[] = {
+    XIMPreeditPosition | XIMStatusNothing, XIMPreeditPosition | XIMStatusNone,
+    XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone,
+};
+
+// The pre-edit's font where the input method draws with ours: the height of
+// the system font, any face that has the characters.
+const char kPreeditFonts[] = "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,-*-*-*-*-*--16-*-*-*-*-*-*-*,*";
+constexpr int kPreeditFontPx = 16;
+
+// The best style the input method offers; over the spot only with_spot.
+XIMStyle pick_style(XIM xim, bool with_spot) {
+    XIMStyles* styles = nullptr;
+    if (XGetIMValues(xim, XNQueryInputStyle, &styles, nullptr) || !styles)
+        return XIMPreeditNothing | XIMStatusNothing;
+    XIMStyle pick = XIMPreeditNone | XIMStatusNone;
+    bool found = false;
+    for (XIMStyle want : kStyles) {
+        if (found || (!with_spot && (want & XIMPreeditPosition))) continue;
+        for (int i = 0; i < styles->count_styles && !found; i++) found = styles->supported_styles[i] == want;
+        if (found) pick = want;
+    }
+    XFree(styles);
+    return pick;
+}
 
 void on_im_destroyed(XIM, XPointer client, XPointer) {
     // The input method server went away: its handles are dead.
@@ -124,21 +155,34 @@ void X11Host::close_im() {
     }
     if (xim) XCloseIM(xim);
     xim = nullptr;
+    if (xim_fonts) XFreeFontSet(dpy, xim_fonts);
+    xim_fonts = nullptr;
 }
 
 void X11Host::make_ic(X11Surface* s) {
     if (!xim || s->xic || s->info.popup) return;
-    XIMStyles* styles = nullptr;
-    XIMStyle style = XIMPreeditNothing | XIMStatusNothing;
-    if (!XGetIMValues(xim, XNQueryInputStyle, &styles, nullptr) && styles) {
-        bool found = false;
-        for (int i = 0; i < styles->count_styles && !found; i++)
-            found = styles->supported_styles[i] == style;
-        if (!found) style = XIMPreeditNone | XIMStatusNone;
-        XFree(styles);
+    XIMStyle style = pick_style(xim, true);
+    if (style & XIMPreeditPosition) {
+        // The input method may draw with our fonts: made once, on first need.
+        if (!xim_fonts) {
+            char** missing = nullptr;
+            int n_missing = 0;
+            char* def = nullptr;
+            xim_fonts = XCreateFontSet(dpy, kPreeditFonts, &missing, &n_missing, &def);
+            if (missing) XFreeStringList(missing);
+        }
+        if (xim_fonts) {
+            s->spot = caret_spot(s);
+            XVaNestedList pre = XVaCreateNestedList(0, XNSpotLocation, &s->spot, XNFontSet, xim_fonts, nullptr);
+            s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win,
+                               XNPreeditAttributes, pre, nullptr);
+            XFree(pre);
+        }
+        s->xic_spot = s->xic != nullptr;
+        if (!s->xic) style = pick_style(xim, false);
     }
-    s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win,
-                       nullptr);
+    if (!s->xic)
+        s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win, nullptr);
     if (!s->xic) return;
     long filter = 0;
     XGetICValues(s->xic, XNFilterEvents, &filter, nullptr);
@@ -146,6 +190,38 @@ void X11Host::make_ic(X11Surface* s) {
     if (XGetWindowAttributes(dpy, s->win, &wa))
         XSelectInput(dpy, s->win, wa.your_event_mask | filter);
     if (active == s->id) XSetICFocus(s->xic);
+}
+
+// The spot is the baseline of the first character being composed: on the
+// caret's line, a font's descent (about an eighth of its height) above the
+// caret's bottom; in the X window, which covers only the part of the
+// surface on the screen.
+XPoint X11Host::caret_spot(const X11Surface* s) const {
+    int h = s->caret_height > 0 ? s->caret_height : kPreeditFontPx;
+    int x = s->caret_x + s->rect.left - s->vis.left;
+    int y = s->caret_y + h - h / 8 + s->rect.top - s->vis.top;
+    return XPoint{(short)std::clamp(x, -32768, 32767), (short)std::clamp(y, -32768, 32767)};
+}
+
+void X11Host::send_spot(X11Surface* s) {
+    if (!s->xic || !s->xic_spot || lost) return;
+    XPoint spot = caret_spot(s);
+    if (spot.x == s->spot.x && spot.y == s->spot.y) return;
+    s->spot = spot;
+    XVaNestedList pre = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    XSetICValues(s->xic, XNPreeditAttributes, pre, nullptr);
+    XFree(pre);
+}
+
+void X11Host::surface_set_caret(HostSurfaceId id, int x, int y, int height) {
+    X11Surface* s = find(id);
+    // A caret hidden or gone leaves the spot where it was: what is being
+    // composed stays where the typing was.
+    if (!s || height <= 0) return;
+    s->caret_x = x;
+    s->caret_y = y;
+    s->caret_height = height;
+    send_spot(s);
 }
 
 void X11Host::on_key(XKeyEvent* ke, bool down) {

@@ -2,7 +2,9 @@
 #include "app/dock.h"
 
 #include "app/barres.h"
+#include "base/fatal.h"
 #include "base/objects.h"
+#include "dialogs/setupdlg.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"
 #include "toolbar/draw.h"
@@ -109,6 +111,16 @@ static void UpdateGeometry(void) {
     SetBarGeometry(ButtonSize, DspPosition);
 }
 
+// The settings dialog, for a layout that left no room: 0 when the bar is
+// gone afterwards (a fatal stop, or the end of the session while it was
+// open) or has nothing to lay out, so that the layout stops there.
+static BOOL MakeRoom(HWND hwnd) {
+    // A fatal stop, or no tool items to lay out, is no question of room.
+    if (fFatalStopped || !ToolItems) return 0;
+    if (!EditSettings(hwnd, hdcImage)) FatalStop(hwnd);
+    return !fFatalStopped && IsWindow(hwnd) && ToolItems;
+}
+
 BOOL Relayout(HWND hwnd) {
     fPaintReady = 1;
     UpdateGeometry();
@@ -116,11 +128,16 @@ BOOL Relayout(HWND hwnd) {
     SetTopmost(hwnd, DspOnTop);
     ReleaseOffscreenImage(hwnd);
     CreateOffscreenImage(hwnd);
-    // No room for one button, or a page 1 too long: the user has been told.
-    // (The settings dialog that lets the user make room is not there yet.)
-    if (LayoutToolItems(hwnd)) BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);
+    // No room for one button, or a page 1 too long: the user has been told,
+    // and the settings dialog lets him make room. It lays the bar out again
+    // itself, so what follows only finishes this layout.
+    BOOL fRoom = LayoutToolItems(hwnd);
+    if (fRoom) fRoom = BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);
+    if (!fRoom && !MakeRoom(hwnd)) return 1;
+    // Without pages (no room was made) the page stays what it was, so that
+    // the bar does not save a page 0 for its next start.
     if (CurrentAppPage < 2) CurrentAppPage = 2;
-    if (CurrentAppPage > nPages) CurrentAppPage = nPages;
+    if (nPages >= 1 && CurrentAppPage > nPages) CurrentAppPage = nPages;
     if (hdcImage) {  // without an image there is nothing to draw into
         DrawBarBackground(hwnd, hdcImage);
         PaintToolItems(hwnd, hdcImage, FALSE);

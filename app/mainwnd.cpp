@@ -14,6 +14,9 @@
 #include "base/texts.h"
 #include "dialogs/launchdlg.h"
 #include "dialogs/param.h"
+#include "dialogs/rundlg.h"
+#include "dialogs/setupdlg.h"
+#include "dialogs/toolbardlg.h"
 #include "launch/launch.h"
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
@@ -39,6 +42,12 @@ static BOOL CmdMinimize(HWND hwnd, CommandSource) {
     return 1;
 }
 
+static BOOL CmdSetup(HWND hwnd, CommandSource) { return EditSettings(hwnd, hdcImage); }
+
+static BOOL CmdToolbarDetail(HWND hwnd, CommandSource) { return OpenToolbarDetailDialog(hwnd, hdcImage); }
+
+static BOOL CmdRunFile(HWND hwnd, CommandSource) { return RunFileByName(hwnd); }
+
 // Log-off is not offered on this platform: only a message, whose caption
 // tells who asked (the tool popup menu, or the system menu and the tool item).
 static BOOL CmdLogOff(HWND hwnd, CommandSource source) {
@@ -62,7 +71,10 @@ struct Command {
 };
 static const Command aCommands[] = {
     {IDM_MINIMIZE, CmdMinimize, nullptr, 0, 1},
+    {IDM_SETUP, CmdSetup, nullptr, 1, 1},
     {IDM_LAUNCHER, CmdLauncher, nullptr, 1, 1},
+    {IDM_TOOLBAR, CmdToolbarDetail, nullptr, 1, 1},
+    {IDM_RUN, CmdRunFile, nullptr, 1, 1},
     {IDM_EXITWINDOWS, nullptr, ExitWindowsCommand, 1, 0},
     {IDM_RESTARTWINDOWS, nullptr, RestartWindowsCommand, 1, 0},
     {IDM_REBOOT, nullptr, RestartSystemCommand, 1, 0},

@@ -1,6 +1,4 @@
-// bench_bar.h — the bar window for benchmarks: on a 1920 x 1080 headless
-// screen, with an INI file of its own in a temporary folder (the body given
-// after the version line), torn down without saving.
+// bench_bar.h — the running bar for the benchmarks that need it.
 #pragma once
 
 #include <stdlib.h>
@@ -10,9 +8,6 @@
 #include <string>
 
 #include "app/barres.h"
-#include "base/fatal.h"
-#include "base/geometry.h"
-#include "base/objects.h"
 #include "app/mainwnd.h"
 #include "base/paths.h"
 #include "base/texts.h"
@@ -20,18 +15,21 @@
 #include "kernel/dosview.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
-#include "toolbar/toolitems.h"
+#include "settings/displayorder.h"
 
+// The bar window on a headless screen (1920 x 1080 unless given), with an
+// INI file of its own in a temporary folder (a current Version line and the
+// given lines); torn down without saving.
 class BenchBar {
 public:
-    explicit BenchBar(const std::string& ini = "") {
+    explicit BenchBar(const std::string& ini_body = "", int cx = 1920, int cy = 1080) {
         char tmpl[] = "/tmp/qvbench.XXXXXX";
         root_ = mkdtemp(tmpl);
         setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini;
+        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini_body;
         w16::dos_view_reset();
         w16::module_set_program((root_ + "/QUORVEL.EXE").c_str());
-        h_.host().set_screen(1920, 1080);
+        h_.host().set_screen(cx, cy);
         hInst = w16::Harness::kInstance;
         BuildProgramPaths(hInst);
         ParseDisplayOrder("1234*5*678**A**B*D*E");

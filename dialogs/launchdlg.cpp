@@ -105,23 +105,13 @@ static void RowInsertedBehind(HWND hDlg, int nRow) {
     fListChanged = TRUE;
 }
 
-static void OnLaunchMeasureItem(MEASUREITEMSTRUCT* lpmis) {
-    lpmis->itemWidth = (UINT)(48 * cxAveChar + 20);
-    lpmis->itemHeight = (UINT)IconRowHeight();
-}
-
 // Row r: entry r's icon and title; pages and separators in grey.
 static void DrawLaunchRow(const DRAWITEMSTRUCT* lpdis) {
     int r = (int)lpdis->itemID;
     if (!LaunchList || r < 0 || r > Applications) return;
     const LaunchEntry* pe = &LaunchList[r];
-    BOOL fSelected = (lpdis->itemState & ODS_SELECTED) != 0;
-    HBRUSH hbrHighlight = fSelected ? CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)) : 0;
     COLORREF crText = IsPageEntry(pe) || IsSeparatorEntry(pe) ? RGB(128, 128, 128) : RGB(0, 0, 0);
-    if (fSelected) crText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    COLORREF crBack = fSelected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
-    DrawIconRow(lpdis->hDC, &lpdis->rcItem, pe->hicon, pe->Title, hbrHighlight, crText, crBack);
-    if (hbrHighlight) DeleteObject(hbrHighlight);
+    DrawListRow(lpdis, pe->hicon, pe->Title, crText);
 }
 
 // ---- Opening and failures ----------------------------------------------------
@@ -269,7 +259,7 @@ BOOL CALLBACK LaunchListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
         OnLaunchInit(hDlg);
         return FALSE;  // the focus is set already
     case WM_MEASUREITEM:
-        OnLaunchMeasureItem((MEASUREITEMSTRUCT*)LPTR(lParam));
+        MeasureListRow((MEASUREITEMSTRUCT*)LPTR(lParam));
         return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem((const DRAWITEMSTRUCT*)LPTR(lParam), DrawLaunchRow);

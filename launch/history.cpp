@@ -12,12 +12,9 @@ static HGLOBAL hHistory = 0;
 
 static const char szHistory[] = "History";
 
-// The block's size is a 16-bit count: the records must stay below 64 KB.
-static const int nHistorySlotsMax = 0xFFFF / (int)sizeof(HistoryEntry) - 1;
-
 BOOL ResizeHistory(int n) {
     if (n < 1) n = 1;  // a history always has a slot to take a command
-    if (n > nHistorySlotsMax) n = nHistorySlotsMax;
+    if (n > HISTORY_SLOTS_MAX) n = HISTORY_SLOTS_MAX;
     if (ResizeTable(&hHistory, (void**)&RunHistory, (DWORD)(n + 1) * sizeof(HistoryEntry))) return 1;
     // Without memory there is no history at all, as when the first
     // allocation fails.
@@ -45,7 +42,7 @@ BOOL LoadHistory(LPCSTR lpszIniPath) {
     FreeHistory();
     int n = (int16_t)GetPrivateProfileInt(szHistory, "Histories", 1, lpszIniPath);
     if (n < 1) n = 1;
-    if (n > nHistorySlotsMax) n = nHistorySlotsMax;
+    if (n > HISTORY_SLOTS_MAX) n = HISTORY_SLOTS_MAX;
     Histories = (int16_t)n;
     if (!ResizeHistory(Histories)) {
         Histories = 0;

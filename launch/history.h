@@ -15,13 +15,16 @@ struct HistoryEntry {
 #pragma pack(pop)
 static_assert(sizeof(HistoryEntry) == 162, "HistoryEntry is a fixed record");
 
+// The most slots a history can have: its block stays below 64 KB.
+constexpr int HISTORY_SLOTS_MAX = 0xFFFF / (int)sizeof(HistoryEntry) - 1;
+
 // Slots 1 .. Histories of one locked global block of Histories + 1 records;
 // slot 0 is never used, slot 1 is the newest. Null while there is no block.
 extern HistoryEntry* RunHistory;
 extern int16_t Histories;
 
-// ResizeHistory: the block holds n + 1 records afterwards (FALSE, and no
-// block, when the memory is not there). Shrinking drops the oldest slots,
+// ResizeHistory: the block holds n + 1 records afterwards, n taken into
+// 1 .. HISTORY_SLOTS_MAX (FALSE, and no block, when the memory is not there). Shrinking drops the oldest slots,
 // growing adds empty ones behind them. Histories is the caller's to set.
 BOOL ResizeHistory(int n);
 // FreeHistory: the block goes and Histories becomes 0.

@@ -13,6 +13,7 @@ packages=(
   fonts-unifont fonts-ipafont-gothic fonts-vlgothic
   xvfb xdotool x11-utils openbox imagemagick
   uim-xim uim-anthy locales
+  dpkg-dev file
 )
 
 # Japanese input is tested with a real input method (uim's XIM server and

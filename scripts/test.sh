@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/test.sh — installs what is missing, builds, and runs every test:
-# the normal build (warnings as errors), the sanitizer build (ASan + UBSan),
-# the fuzz targets for a short while, and the benchmark program once, briefly.
+# the normal build (warnings as errors) and its Debian package, the sanitizer
+# build (ASan + UBSan), the fuzz targets for a short while, and the benchmark
+# program once, briefly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${QV_BUILD_ROOT:-$root/build}
@@ -19,6 +20,8 @@ section "build (warnings as errors)"
 bash "$root/scripts/build.sh" "$out/release" -DQV_WERROR=ON
 section "tests"
 ctest --test-dir "$out/release" --output-on-failure -j "$jobs"
+section "the Debian package: install, first start, remove"
+bash "$root/scripts/package_test.sh" "$out/release"
 
 section "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash "$root/scripts/build.sh" "$out/sanitize" -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF \

@@ -67,21 +67,28 @@ BOOL DrawButtonPressed(HWND hwnd, HDC hdc, int x, int y) {
     return 1;
 }
 
-BOOL DrawButtonIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
-    if (hicon <= 1) return 1;
+// The icon drawn at the system icon size on a backdrop of hbrBack and
+// copied, scaled to cx x cy with the stretch mode, to (x, y) of hdc.
+static void StretchIcon(HDC hdc, int x, int y, int cx, int cy, HICON hicon, HBRUSH hbrBack,
+                        int nStretchMode) {
     HDC hdcMem = CreateCompatibleDC(hdc);
     HBITMAP hbm = CreateCompatibleBitmap(hdc, cxIcon, cyIcon);
     if (hdcMem && hbm) {
         RECT rc = {0, 0, cxIcon, cyIcon};
         HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
-        FillRect(hdcMem, &rc, hbrBtnFace);
+        FillRect(hdcMem, &rc, hbrBack);
         DrawIcon(hdcMem, 0, 0, hicon);
         SetStretchBltMode(hdc, nStretchMode);
-        StretchBlt(hdc, x, y, ButtonSize, ButtonSize, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
+        StretchBlt(hdc, x, y, cx, cy, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
         SelectObject(hdcMem, hbmOld);
     }
     if (hbm) DeleteObject(hbm);
     if (hdcMem) DeleteDC(hdcMem);
+}
+
+BOOL DrawButtonIcon(HWND hwnd, HDC hdc, int x, int y, HICON hicon, int nStretchMode) {
+    if (hicon <= 1) return 1;
+    StretchIcon(hdc, x, y, ButtonSize, ButtonSize, hicon, hbrBtnFace, nStretchMode);
     return 1;
 }
 
@@ -113,25 +120,17 @@ BOOL DrawIconListItem(HWND hwnd, const DRAWITEMSTRUCT* lpdis) {
 
 int IconRowHeight(void) { return cyChar > 20 ? cyChar : 20; }
 
+void MeasureListRow(MEASUREITEMSTRUCT* lpmis) {
+    lpmis->itemWidth = (UINT)(48 * cxAveChar + 20);
+    lpmis->itemHeight = (UINT)IconRowHeight();
+}
+
 BOOL DrawIconRow(HDC hdc, const RECT* lprcRow, HICON hicon, LPCSTR lpszText, HBRUSH hbrBack,
                  COLORREF crText, COLORREF crBack) {
     const RECT& rc = *lprcRow;
     if (!hbrBack) hbrBack = (HBRUSH)GetStockObject(WHITE_BRUSH);
     FillRect(hdc, &rc, hbrBack);
-    // The icon on the row's own background, shrunk to 16 x 16.
-    HDC hdcMem = CreateCompatibleDC(hdc);
-    HBITMAP hbm = hdcMem ? CreateCompatibleBitmap(hdc, cxIcon, cyIcon) : 0;
-    if (hbm) {
-        HBITMAP hbmOld = (HBITMAP)SelectObject(hdcMem, hbm);
-        RECT rcIcon = {0, 0, cxIcon, cyIcon};
-        FillRect(hdcMem, &rcIcon, hbrBack);
-        if (hicon) DrawIcon(hdcMem, 0, 0, hicon);
-        SetStretchBltMode(hdc, COLORONCOLOR);
-        StretchBlt(hdc, rc.left, rc.top + 2, 16, 16, hdcMem, 0, 0, cxIcon, cyIcon, SRCCOPY);
-        SelectObject(hdcMem, hbmOld);
-        DeleteObject(hbm);
-    }
-    if (hdcMem) DeleteDC(hdcMem);
+    if (hicon > 1) StretchIcon(hdc, rc.left, rc.top + 2, 16, 16, hicon, hbrBack, COLORONCOLOR);
     RECT rcText = {(int16_t)(rc.left + 20), rc.top, (int16_t)(rc.left + 48 * cxAveChar + 20),
                    (int16_t)(rc.top + IconRowHeight())};
     COLORREF crTextOld = SetTextColor(hdc, crText);
@@ -140,6 +139,16 @@ BOOL DrawIconRow(HDC hdc, const RECT* lprcRow, HICON hicon, LPCSTR lpszText, HBR
     SetTextColor(hdc, crTextOld);
     SetBkColor(hdc, crBackOld);
     return 1;
+}
+
+BOOL DrawListRow(const DRAWITEMSTRUCT* lpdis, HICON hicon, LPCSTR lpszText, COLORREF crText) {
+    BOOL fSelected = (lpdis->itemState & ODS_SELECTED) != 0;
+    HBRUSH hbrHighlight = fSelected ? CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)) : 0;
+    BOOL fOk = DrawIconRow(lpdis->hDC, &lpdis->rcItem, hicon, lpszText, hbrHighlight,
+                           fSelected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : crText,
+                           fSelected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+    if (hbrHighlight) DeleteObject(hbrHighlight);
+    return fOk;
 }
 
 void DrawOwnerItem(const DRAWITEMSTRUCT* lpdis, void (*pfnDrawRow)(const DRAWITEMSTRUCT*)) {

@@ -1,7 +1,11 @@
 // bar_e2e_test.cpp — the real program on a virtual X server: the bar comes up
 // on the top edge with its tool items in place, and a close from the desktop
 // ends it with its INI file written; a new application button made in the
-// launcher-list dialog from the keyboard shows on the bar and is saved.
+// launcher-list dialog from the keyboard shows on the bar and is saved; the
+// settings dialog, opened from its tool button, moves the bar at once; a
+// program typed into the run-file dialog starts and is remembered;
+// minimized without a window manager, the bar is an icon at the bottom left
+// that a double click turns back into the bar on its edge.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -70,6 +74,14 @@ protected:
         return -1;
     }
 
+    // The desktop's close for the bar window; the program's exit status.
+    int close_and_wait(x11test::Probe& probe, Window w) {
+        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
+                           CurrentTime);
+        XFlush(probe.dpy());
+        return wait_end(10000);
+    }
+
     std::string read_ini() const {
         std::ifstream f(root_ + "/QUORVEL.INI", std::ios::binary);
         std::stringstream ss;
@@ -79,10 +91,7 @@ protected:
 
     // The desktop's close button on the bar; the INI file once it ended.
     std::string close_bar(x11test::Probe& probe, Window w) {
-        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
-                           CurrentTime);
-        XFlush(probe.dpy());
-        EXPECT_EQ(wait_end(10000), 0);
+        EXPECT_EQ(close_and_wait(probe, w), 0);
         return read_ini();
     }
 
@@ -175,6 +184,146 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     EXPECT_NE(ini.find("Applications=2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Title1=\"Tool\"\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("AppFil1=" + dos + "\r\n"), std::string::npos) << ini;
+}
+
+// At 640 x 480: the settings dialog from its tool button; the user picks the
+// bottom edge and a larger button size, OK moves the bar there at its new
+// height at once, and the INI file holds both after the end.
+TEST_F(BarOnX11, TheSettingsDialogMovesTheBarAtOnce) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return probe.geometry(w, &x, &y, &cx, &cy) && cy == 25; }, 5000));
+
+    // The settings button is the second tool item, 27..48 across.
+    ASSERT_EQ(0, server_.run("xdotool mousemove 38 12 click 1"));
+    const char* caption = "Quorvel\xe3\x81\xae\xe8\xa8\xad\xe5\xae\x9a";  // the dialog's caption, UTF-8
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find(caption, "")) != 0; }, 5000));
+    // Centred, and painted: the OK button's outline and face are on the screen.
+    int dx = -1, dy = -1, dcx = 0, dcy = 0;
+    ASSERT_TRUE(x11test::eventually([&] {
+        return probe.geometry(dlg, &dx, &dy, &dcx, &dcy) && dx == (640 - dcx) / 2 && dy == (480 - dcy) / 2 &&
+               probe.pixel(dx + 529, dy + 64) == 0x000000 && probe.pixel(dx + 560, dy + 64) == 0xC0C0C0;
+    }, 10000)) << dx << "," << dy << " " << dcx << "x" << dcy;
+    EXPECT_TRUE(dx >= 0 && dy >= 0 && dx + dcx <= 640 && dy + dcy <= 480) << dx << "," << dy << " " << dcx << "x" << dcy;
+
+    // Places inside the dialog window: the bottom-edge radio button, the
+    // trough right of the button-size thumb (a page: 16 -> 26), and OK.
+    auto click_at = [&](int ox, int oy) {
+        return server_.run("xdotool mousemove " + std::to_string(dx + ox) + " " + std::to_string(dy + oy) +
+                           " click 1");
+    };
+    ASSERT_EQ(0, click_at(126, 113));
+    ASSERT_EQ(0, click_at(184, 276));
+    ASSERT_EQ(0, click_at(572, 64));
+    EXPECT_TRUE(x11test::eventually([&] {
+        return probe.geometry(w, &x, &y, &cx, &cy) && y == 480 - 35 && cy == 35 && cx == 640;
+    }, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find(caption, "") == 0; }, 2000)) << "the dialog closed";
+
+    EXPECT_EQ(close_and_wait(probe, w), 0);
+    std::string ini = read_ini();
+    EXPECT_NE(ini.find("DspPosition=0\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ButtonSize=26\r\n"), std::string::npos) << ini;
+}
+
+// The run-file dialog from its tool button: a program typed into it, with a
+// word behind it, starts on the host with that word, and the run history in
+// the INI file holds the line after the end.
+TEST_F(BarOnX11, ARunFileCommandStartsItsProgramAndIsRemembered) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string mark = root_ + "/started.txt";
+    {
+        std::ofstream f(root_ + "/mark.exe", std::ios::binary);
+        f << "#!/bin/sh\necho \"$@\" > " << mark << "\n";
+    }
+    std::filesystem::permissions(root_ + "/mark.exe", std::filesystem::perms::owner_all);
+    // Drive Z: is the host's root.
+    std::string command = root_ + "/mark.exe hello";
+    for (char& ch : command)
+        if (ch == '/') ch = '\\';
+    command = "Z:" + command;
+
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return probe.geometry(w, &x, &y, &cx, &cy) && cy == 25; }, 5000));
+
+    // The run button is the fifth tool item, 88..109 across.
+    ASSERT_EQ(0, server_.run("xdotool mousemove 98 12 click 1"));
+    // The dialog's caption, UTF-8.
+    const char* caption = "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe6\x8c\x87"
+                          "\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xa6\xe5\xae\x9f\xe8\xa1\x8c";
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find(caption, "")) != 0; }, 5000));
+    // The command field has the focus; Return presses OK.
+    ASSERT_EQ(0, server_.run("xdotool type --delay 5 '" + command + "'"));
+    ASSERT_EQ(0, server_.run("xdotool key Return"));
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find(caption, "") == 0; }, 5000)) << "the dialog closed";
+    std::string started;
+    EXPECT_TRUE(x11test::eventually([&] {
+        std::ifstream f(mark);
+        std::getline(f, started);
+        return started == "hello";
+    }, 5000)) << "the program got: " << started;
+
+    probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False), CurrentTime);
+    XFlush(probe.dpy());
+    EXPECT_EQ(wait_end(10000), 0);
+    std::string ini = read_ini();
+    EXPECT_NE(ini.find("[History]\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("HisExe1=" + command + "\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("HisStyle1=1\r\n"), std::string::npos) << ini;
+}
+
+// Without a window manager nothing else would show the minimized bar: the
+// layer's own icon window does, and a double click on it restores the bar.
+TEST_F(BarOnX11, MinimizedWithoutAWindowManagerItIsAnIconThatADoubleClickRestores) {
+    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    int x = -1, y = -1, cx = 0, cy = 0;
+    auto on_its_edge = [&] {
+        XWindowAttributes wa{};
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state == IsViewable &&
+               probe.geometry(w, &x, &y, &cx, &cy) && x == 0 && y == 0 && cx == 640 && cy == 25;
+    };
+    ASSERT_TRUE(x11test::eventually(on_its_edge, 5000));
+    ASSERT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 5000));
+
+    // The exit item's tool menu, opened with the right button: its first
+    // item minimizes the bar.
+    keys("mousemove 18 12 click 3");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("", "#32768") != 0; }, 3000)) << "no tool menu";
+    keys("key Down Return");
+    Window icon = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (icon = probe.find("Quorvel", "#32772")) != 0; }, 5000))
+        << "no icon window";
+    ASSERT_TRUE(x11test::eventually([&] {
+        XWindowAttributes wa{};
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state != IsViewable &&
+               probe.geometry(icon, &x, &y, &cx, &cy) && y == 424 && x < 37 && x + cx > 37;
+    }, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    // The bar's icon is drawn: not all of it is the desktop's colour.
+    ASSERT_TRUE(x11test::eventually([&] {
+        int drawn = 0;
+        for (int i = 0; i < 32; i++) drawn += probe.pixel(21 + i, 424 + i) != 0xC0C0C0;
+        return drawn > 8;
+    }, 3000));
+
+    keys("mousemove 37 440 click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(x11test::eventually(on_its_edge, 5000)) << x << "," << y << " " << cx << "x" << cy;
+    EXPECT_TRUE(x11test::eventually([&] { return probe.find("Quorvel", "#32772") == 0; }, 3000));
+    EXPECT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 3000));
+    close_bar(probe, w);
 }
 
 }  // namespace

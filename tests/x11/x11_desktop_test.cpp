@@ -1,7 +1,8 @@
 // x11_desktop_test.cpp — what the desktop does to a window reaches USER: under
 // openbox on a private Xvfb, minimising and activating a window from outside
 // (xdotool, as a taskbar does) and moving or resizing it, while the layer's
-// own moves (off the screen included) are never taken for the desktop's.
+// own moves (off the screen included) are never taken for the desktop's; a
+// minimised window is the window manager's icon, with none of the layer's.
 // Skipped when Xvfb, openbox or xdotool is not installed.
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its names.
 #include <gtest/gtest.h>
@@ -166,6 +167,23 @@ TEST_F(X11DesktopState, MinimizedFromTheDesktopIsIconicAndActivatingRestoresIt) 
     pump_until([] { return false; }, 300);
     EXPECT_FALSE(IsIconic(hwnd));
     EXPECT_EQ(2u, of(WM_SIZE).size()) << "only the program's own";
+}
+
+// A window manager shows the program's own minimised window itself: the
+// layer makes no icon of its own beside the window manager's.
+TEST_F(X11DesktopState, UnderAWindowManagerAMinimisedWindowIsItsIconNotTheLayers) {
+    EXPECT_TRUE(host->shows_iconic_windows());
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(pump_until([&] { return !viewable(); }));
+    ASSERT_TRUE(pump_until([&] {
+        std::vector<long> state = probe->long_property(xwin, "WM_STATE");
+        return !state.empty() && state[0] == IconicState;
+    })) << "the window manager holds it as an icon";
+    pump_until([] { return false; }, 200);
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_EQ(0u, probe->find("Desk", "#32772")) << server.output("xwininfo -root -tree");
+    OpenIcon(hwnd);
+    EXPECT_TRUE(pump_until([&] { return viewable(); }));
 }
 
 TEST_F(X11DesktopState, MovedAndResizedByTheDesktopUserSeesTheNewRectangle) {

@@ -178,11 +178,15 @@ TEST_P(X11Desktop, CloseRequestsFromTheDesktopArriveAsCloseRequest) {
 
 TEST_P(X11Desktop, ActivationFollowsTheDesktop) {
     HostSurfaceId id = show_bar(rect_of(100, 100, 200, 40), 0x808080);
-    // A window manager may have focused the new window already.
-    host->surface_activate(id);
+    // A window manager may have focused the new window already; asked again,
+    // it might carry the request out only after the other window below took
+    // the focus, and give it back to the bar.
     HostEvent ev;
-    bool active = std::find(seen.begin(), seen.end(), HostEventType::kActivate) != seen.end();
-    ASSERT_TRUE(active || wait_type(HostEventType::kActivate, &ev));
+    if (std::find(seen.begin(), seen.end(), HostEventType::kActivate) == seen.end()) {
+        host->surface_activate(id);
+        ASSERT_TRUE(wait_type(HostEventType::kActivate, &ev));
+    }
+    pump(200);  // what the window manager still does for the new window, done
     // Another program's window takes the focus: nothing of ours is active.
     Display* d = probe->dpy();
     Window other = XCreateSimpleWindow(d, probe->root(), 400, 300, 100, 100, 0, 0, 0xFFFFFF);

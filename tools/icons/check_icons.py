@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """check_icons.py - checks the bar's icon and bitmap sources and draws a contact sheet.
 
-Usage: check_icons.py [--root DIR] [--size N] [SHEET.png]
+Usage: check_icons.py [--root DIR] [--size N] [--export-icons DIR] [SHEET.png]
 
 Every icon resources/icons/idiNN_*.xpm must be a 32 x 32 XPM3 picture, one character per
 pixel, that uses only the sixteen colours of the Windows 3.1 VGA palette and "None"; the
@@ -16,6 +16,11 @@ pixel of each block kept; shown twice, keeping the first and keeping the last pi
 block, since a scaler may sample either), each magnified four times. Below the grid: every
 reduction at its real size on bar-like buttons, and the bitmap at real and double size.
 Transparent pixels show the button face (silver), as on the bar.
+
+With --export-icons DIR the script also writes the program's own icon (idi00_quorvl) for
+the desktop's icon theme: DIR/<N>x<N>/apps/quorvel.png at every size of THEME_SIZES, scaled
+with nearest neighbours so the pixel art stays crisp, transparent where the icon is "None".
+Nothing is exported when that icon has a problem.
 
 Only the standard library is used; the PNG is written with zlib.
 """
@@ -48,6 +53,11 @@ BUTTON_FACE = 0xC0C0C0
 NONE = None  # a transparent pixel
 
 MAX_DIMENSION = 4096  # refuses absurd headers before allocating anything
+
+# The program's icon, and the sizes the desktop's icon theme (hicolor) is given.
+PROGRAM_ICON = "idi00_quorvl"
+THEME_NAME = "quorvel"
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 class XpmError(Exception):
@@ -319,13 +329,47 @@ class Canvas:
         self.blit(pixels, x + 2, y + 2, 1)
 
     def png(self):
-        raw = b"".join(b"\x00" + bytes(row) for row in self.px)
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body
-                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-        head = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head)
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        return encode_png(self.width, self.height, self.px, alpha=False)
+
+
+def encode_png(width, height, rows, alpha):
+    """PNG bytes of rows of packed pixels: RGB, or RGBA when alpha is set."""
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    head = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# ---- the program's icon for the desktop's icon theme ----
+
+def scale_nearest(rows, size):
+    """The picture at size x size, each target pixel taking the source pixel under its centre."""
+    sh, sw = len(rows), len(rows[0])
+    return [[rows[(2 * y + 1) * sh // (2 * size)][(2 * x + 1) * sw // (2 * size)]
+             for x in range(size)] for y in range(size)]
+
+
+def theme_icon_png(xpm, size):
+    """RGBA PNG bytes of an icon at size x size; "None" pixels are fully transparent."""
+    rows = []
+    for row in scale_nearest(xpm.rows, size):
+        out = bytearray()
+        for v in row:
+            out += b"\x00\x00\x00\x00" if v is NONE else struct.pack(">I", (v << 8) | 0xFF)
+        rows.append(out)
+    return encode_png(size, size, rows, alpha=True)
+
+
+def export_theme_icons(xpm, directory):
+    """Writes directory/<N>x<N>/apps/THEME_NAME.png for every size of THEME_SIZES."""
+    for size in THEME_SIZES:
+        folder = os.path.join(directory, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, THEME_NAME + ".png"), "wb") as f:
+            f.write(theme_icon_png(xpm, size))
 
 
 MODES = [("and", "AND"), ("or", "OR"), ("first", "DROP"), ("last", "DROP'")]
@@ -397,6 +441,8 @@ def main(argv):
                     help="the repository root (default: two folders above this script)")
     ap.add_argument("--size", type=int, default=16,
                     help="button size of the reductions (default 16)")
+    ap.add_argument("--export-icons", metavar="DIR",
+                    help="write the program's icon for the icon theme below DIR")
     args = ap.parse_args(argv)
     if not 1 <= args.size <= 32:
         ap.error("--size must lie in 1..32")
@@ -420,6 +466,13 @@ def main(argv):
     if args.sheet:
         with open(args.sheet, "wb") as f:
             f.write(contact_sheet(icons, bitmaps, args.size))
+    if args.export_icons:
+        own = dict(icons)[PROGRAM_ICON]
+        path = os.path.join(args.root, "resources", "icons", PROGRAM_ICON + ".xpm")
+        if own is None or any(p.startswith(path + ":") for p in problems):
+            problems.append("%s:0: not exported: the program's icon has problems" % path)
+        else:
+            export_theme_icons(own, args.export_icons)
     for p in problems:
         print(p, file=sys.stderr)
     read = sum(1 for _, xpm in icons + bitmaps if xpm is not None)

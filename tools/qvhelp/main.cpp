@@ -4,11 +4,15 @@
 //
 // Each line is converted to code page 932 and ended with CR LF, as a DOS text
 // file; the result is parsed with the layer's own parser (win16/help/helpdoc.h),
-// and any problem it notes, or a character without a CP932 form, fails the
-// build with the line it is on. The output is written to a temporary file and
+// and any problem it notes (a broken jump mark, a jump to an id no topic has,
+// a misplaced .id or .keywords, ...), a character without a CP932 form, or
+// two topics with one context number (WinHelp could reach only the first)
+// fails the build with the line it is on. The format is described in
+// docs/help-format.md. The output is written to a temporary file and
 // renamed, so a failed run leaves no half-written help file.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -43,6 +47,21 @@ bool convert(const std::string& utf8, const char* source, std::string* cp932) {
         }
         *cp932 += out;
         *cp932 += "\r\n";
+    }
+    return ok;
+}
+
+// Notes each topic whose context number an earlier topic has.
+bool contexts_unique(const w16::HelpDoc& doc, const char* source) {
+    std::map<uint32_t, int> first_line;
+    bool ok = true;
+    for (const w16::HelpBlock& b : doc.blocks) {
+        if (b.kind != w16::HelpBlockKind::kTopic) continue;
+        auto [it, fresh] = first_line.emplace(b.context, b.line);
+        if (fresh) continue;
+        std::fprintf(stderr, "%s: line %d: context number %u is the topic's of line %d too\n", source, b.line,
+                     (unsigned)b.context, it->second);
+        ok = false;
     }
     return ok;
 }
@@ -86,7 +105,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& p : doc.problems) std::fprintf(stderr, "%s: %s\n", argv[1], p.c_str());
-    if (!doc.problems.empty()) return 1;
+    if (!doc.problems.empty() || !contexts_unique(doc, argv[1])) return 1;
     if (doc.title.empty()) {
         std::fprintf(stderr, "%s: no .title\n", argv[1]);
         return 1;

@@ -1,7 +1,10 @@
 // helpdoc.cpp — parsing help files and wrapping their paragraphs (helpdoc.h).
 #include "help/helpdoc.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include "kernel/cp932.h"
 
@@ -21,11 +24,98 @@ std::string_view trim(std::string_view s) {
 // boundary, the characters read as help_char_len reads them.
 size_t cut_length(std::string_view s, size_t max) { return cp932_cut(s, max, help_char_len); }
 
-bool last_char_ascii(std::string_view s) {
-    bool ascii = false;
-    for (size_t i = 0; i < s.size(); i += help_char_len(s, i))
-        ascii = (unsigned char)s[i] < 0x80;
-    return ascii;
+// The start of the last character of s (s not empty).
+size_t last_char(std::string_view s) {
+    size_t last = 0;
+    for (size_t i = 0; i < s.size(); i += help_char_len(s, i)) last = i;
+    return last;
+}
+
+bool is_id_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool valid_id(std::string_view id) {
+    if (id.empty() || id.size() > kHelpMaxIdBytes) return false;
+    for (char c : id)
+        if (!is_id_char(c)) return false;
+    return true;
+}
+
+// ASCII letters folded to lower case; the trail bytes of double-byte
+// characters are left alone.
+std::string fold(std::string_view s) {
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); i += help_char_len(out, i))
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = (char)(out[i] - 'A' + 'a');
+    return out;
+}
+
+// A text line with its jump marks read: the text shown and the jumps in it
+// (targets not yet resolved).
+struct MarkedLine {
+    std::string text;
+    std::vector<HelpJump> jumps;
+    bool broken = false;  // a mark could not be read; its braces stay as text
+};
+
+bool is_brace_escape(std::string_view s, size_t i) {
+    return s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '{' || s[i + 1] == '}');
+}
+
+// Reads the mark "{id|text}" starting at s[at] ('{') into *jump and its text
+// into *out; the index after the '}', or 0 when the mark is broken (no
+// closing brace, a brace inside it, a bad id, no text).
+size_t read_mark(std::string_view s, size_t at, std::string* out, HelpJump* jump) {
+    size_t bar = std::string_view::npos;
+    std::string shown;
+    for (size_t i = at + 1; i < s.size(); i += help_char_len(s, i)) {
+        if (is_brace_escape(s, i) && bar != std::string_view::npos) {
+            shown.push_back(s[++i]);
+            continue;
+        }
+        if (s[i] == '{') return 0;
+        if (s[i] == '|' && bar == std::string_view::npos) {
+            bar = i;
+            continue;
+        }
+        if (s[i] == '}') {
+            if (bar == std::string_view::npos || trim(shown).empty()) return 0;
+            std::string_view id = s.substr(at + 1, bar - at - 1);
+            if (!valid_id(id)) return 0;
+            jump->offset = out->size();
+            jump->length = shown.size();
+            jump->target = std::string(id);
+            out->append(shown);
+            return i + 1;
+        }
+        if (bar != std::string_view::npos) shown.append(s.substr(i, help_char_len(s, i)));
+    }
+    return 0;
+}
+
+MarkedLine read_marks(std::string_view s) {
+    MarkedLine m;
+    for (size_t i = 0; i < s.size();) {
+        if (is_brace_escape(s, i)) {
+            m.text.push_back(s[i + 1]);
+            i += 2;
+            continue;
+        }
+        if (s[i] == '{') {
+            HelpJump jump;
+            if (size_t next = read_mark(s, i, &m.text, &jump)) {
+                m.jumps.push_back(std::move(jump));
+                i = next;
+                continue;
+            }
+        }
+        if (s[i] == '{' || s[i] == '}') m.broken = true;
+        size_t n = help_char_len(s, i);
+        m.text.append(s.substr(i, n));
+        i += n;
+    }
+    return m;
 }
 
 class Parser {
@@ -40,7 +130,7 @@ public:
         std::string_view s = clean;
         if (trim(s).empty()) return close();
         if (s[0] == ';') return;
-        if (s[0] == '\\') return text(s.substr(1));
+        if (s[0] == '\\' && !is_brace_escape(s, 0)) return text(s.substr(1));
         if (s[0] == '*' && (s.size() == 1 || is_blank(s[1]))) return open(HelpBlockKind::kBullet, s.substr(1));
         if (s[0] == '.') return directive(s);
         text(s);
@@ -49,7 +139,28 @@ public:
     void close() { open_ = false; }
     bool full() const { return full_; }
 
+    // Points every jump at its topic; a jump to an id no topic has is noted
+    // and left out (its text stays).
+    void resolve() {
+        for (const Pending& p : pending_) {
+            HelpJump& j = doc_->blocks[p.block].jumps[p.jump];
+            auto it = ids_.find(fold(j.target));
+            j.topic = it == ids_.end() ? -1 : it->second;
+            if (j.topic >= 0) continue;
+            number_ = p.line;
+            problem(("a jump to the unknown id " + j.target + "; shown as text").c_str());
+        }
+        for (HelpBlock& b : doc_->blocks)
+            std::erase_if(b.jumps, [](const HelpJump& j) { return j.topic < 0; });
+    }
+
 private:
+    struct Pending {
+        size_t block;
+        size_t jump;
+        int line;
+    };
+
     void problem(const char* what) {
         if (doc_->problems.size() < 100)
             doc_->problems.push_back("line " + std::to_string(number_) + ": " + what);
@@ -65,25 +176,52 @@ private:
         HelpBlock* b = &doc_->blocks.back();
         b->kind = kind;
         b->line = number_;
+        if (kind == HelpBlockKind::kTopic) topic_ = (int)doc_->blocks.size() - 1;
         return b;
     }
 
     // Appends a piece of text to a block, joined as the format says, within
-    // the block's size.
-    void append(std::string* to, std::string_view piece) {
+    // the block's size; the piece's jumps (offsets within the piece) go to
+    // the block's, cut where the text is.
+    void append(std::string* to, std::string_view piece, std::vector<HelpJump>* jumps = nullptr) {
         piece = trim(piece);
         if (piece.empty()) return;
-        bool blank = !to->empty() && tail_ascii_ && (unsigned char)piece[0] < 0x80;
+        MarkedLine marked;
+        if (jumps) {
+            marked = read_marks(piece);
+            if (marked.broken) problem("a brace that is no jump {id|text}; shown as text");
+            piece = marked.text;
+        }
+        // A lead byte left alone at the end of a line would take the next
+        // line's first byte as its trail: a blank keeps them apart.
+        bool blank = !to->empty() && ((tail_ascii_ && (unsigned char)piece[0] < 0x80) || tail_lone_lead_);
         size_t room = kHelpMaxBlockBytes - std::min(to->size(), kHelpMaxBlockBytes);
         if (blank && room > 0) room--;
         size_t take = cut_length(piece, room);
         if (take < piece.size()) problem("text too long; cut");
         if (take == 0) return;
         if (blank) to->push_back(' ');
+        size_t base = to->size();
         to->append(piece.substr(0, take));
         // The piece ends on a character boundary, so its last character is
         // the text's: remembered rather than found again from the start.
-        tail_ascii_ = last_char_ascii(piece.substr(0, take));
+        size_t last = last_char(piece.substr(0, take));
+        tail_ascii_ = (unsigned char)piece[last] < 0x80;
+        tail_lone_lead_ = last + 1 == take && cp932_is_lead((uint8_t)piece[last]);
+        for (HelpJump& j : marked.jumps) add_jump(jumps, std::move(j), base, take);
+    }
+
+    void add_jump(std::vector<HelpJump>* jumps, HelpJump j, size_t base, size_t take) {
+        if (j.offset >= take) return;
+        if (jump_count_ >= kHelpMaxJumps) {
+            if (jump_count_++ == kHelpMaxJumps) problem("too many jumps; the rest is plain text");
+            return;
+        }
+        jump_count_++;
+        j.length = std::min(j.length, take - j.offset);
+        j.offset += base;
+        jumps->push_back(std::move(j));
+        pending_.push_back(Pending{doc_->blocks.size() - 1, jumps->size() - 1, number_});
     }
 
     void open(HelpBlockKind kind, std::string_view first) {
@@ -91,7 +229,7 @@ private:
         HelpBlock* b = add(kind);
         if (!b) return;
         open_ = true;
-        append(&b->text, first);
+        append(&b->text, first, &b->jumps);
     }
 
     void heading(HelpBlockKind kind, std::string_view text, uint32_t context) {
@@ -104,7 +242,8 @@ private:
 
     void text(std::string_view s) {
         if (!open_) return open(HelpBlockKind::kParagraph, s);
-        append(&doc_->blocks.back().text, s);
+        HelpBlock& b = doc_->blocks.back();
+        append(&b.text, s, &b.jumps);
     }
 
     static bool parse_number(std::string_view s, uint32_t* out) {
@@ -116,6 +255,45 @@ private:
         }
         if (v > 0xFFFFFFFFull) return false;
         *out = (uint32_t)v;
+        return true;
+    }
+
+    // ".id name": false (and a note) when there is no topic to name, the
+    // topic has an id, the name is no id, or another topic has it.
+    bool id(std::string_view name) {
+        const char* fault = nullptr;
+        if (topic_ < 0) fault = ".id before any .topic";
+        else if (!doc_->blocks[topic_].id.empty()) fault = "a second .id for one topic";
+        else if (!valid_id(name)) fault = ".id needs letters, digits, _ or - (at most 31)";
+        else if (ids_.count(fold(name))) fault = "an .id another topic has";
+        if (fault) {
+            problem(fault);
+            return false;
+        }
+        doc_->blocks[topic_].id = std::string(name);
+        ids_[fold(name)] = topic_;
+        return true;
+    }
+
+    // ".keywords a; b": false (and a note) when there is no topic yet.
+    bool keywords(std::string_view list) {
+        if (topic_ < 0) {
+            problem(".keywords before any .topic");
+            return false;
+        }
+        while (!list.empty()) {
+            size_t semi = list.find(';');  // ';' is never a trail byte
+            std::string_view word = trim(list.substr(0, semi));
+            list = semi == std::string_view::npos ? std::string_view() : list.substr(semi + 1);
+            if (word.empty()) continue;
+            if (doc_->keywords.size() >= kHelpMaxKeywords) {
+                problem("too many keywords; the rest is left out");
+                return true;
+            }
+            size_t take = cut_length(word, kHelpMaxKeywordBytes);
+            if (take < word.size()) problem("keyword too long; cut");
+            doc_->keywords.push_back(HelpKeyword{std::string(word.substr(0, take)), topic_});
+        }
         return true;
     }
 
@@ -146,6 +324,11 @@ private:
             if (open_) append(&doc_->blocks.back().term, rest);
             return;
         }
+        if (name == "id" || name == "keywords") {
+            close();
+            if (name == "id" ? id(rest) : keywords(rest)) return;
+            return text(s);
+        }
         problem("unknown or empty directive; shown as text");
         text(s);
     }
@@ -155,6 +338,11 @@ private:
     bool open_ = false;
     bool full_ = false;
     bool tail_ascii_ = false;  // the last character appended is ASCII
+    bool tail_lone_lead_ = false;  // ... or a lead byte without its trail
+    int topic_ = -1;           // the last topic block
+    size_t jump_count_ = 0;
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, int> ids_;  // folded id -> topic block
 };
 
 // Closing marks that never begin a Japanese line: 、。，．：；？！゛゜ー）〕］｝〉》」』】
@@ -306,6 +494,7 @@ bool help_parse(std::string_view bytes, HelpDoc* doc) {
         parser.line(line, number);
     }
     if (first) return false;  // an empty file
+    parser.resolve();
     return true;
 }
 
@@ -315,24 +504,78 @@ int help_find_context(const HelpDoc& doc, uint32_t context) {
     return -1;
 }
 
+bool help_contains(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    std::string have = fold(text), want = fold(part);
+    // Found only at a character boundary, so a trail byte never matches.
+    for (size_t at = 0; at + want.size() <= have.size(); at += help_char_len(have, at))
+        if (have.compare(at, want.size(), want) == 0) return true;
+    return false;
+}
+
 int help_find_key(const HelpDoc& doc, std::string_view key) {
     if (key.empty()) return -1;
-    auto fold = [](std::string_view s) {
-        std::string out(s);
-        for (size_t i = 0; i < out.size(); i += help_char_len(out, i))
-            if (out[i] >= 'A' && out[i] <= 'Z') out[i] = (char)(out[i] - 'A' + 'a');
-        return out;
-    };
-    std::string want = fold(key);
     for (size_t i = 0; i < doc.blocks.size(); i++) {
         const HelpBlock& b = doc.blocks[i];
         if (b.kind != HelpBlockKind::kTopic && b.kind != HelpBlockKind::kSection) continue;
-        std::string have = fold(b.text);
-        // Found only at a character boundary, so a trail byte never matches.
-        for (size_t at = 0; at + want.size() <= have.size(); at += help_char_len(have, at))
-            if (have.compare(at, want.size(), want) == 0) return (int)i;
+        if (help_contains(b.text, key)) return (int)i;
     }
     return -1;
+}
+
+int help_find_id(const HelpDoc& doc, std::string_view id) {
+    if (id.empty()) return -1;
+    std::string want = fold(id);
+    for (size_t i = 0; i < doc.blocks.size(); i++)
+        if (doc.blocks[i].kind == HelpBlockKind::kTopic && fold(doc.blocks[i].id) == want) return (int)i;
+    return -1;
+}
+
+int help_find_keyword(const HelpDoc& doc, std::string_view key) {
+    if (key.empty()) return -1;
+    std::string want = fold(key);
+    for (const HelpKeyword& k : doc.keywords)
+        if (fold(k.text) == want) return k.topic;
+    return -1;
+}
+
+std::vector<HelpPage> help_pages(const HelpDoc& doc) {
+    std::vector<HelpPage> pages;
+    int n = (int)doc.blocks.size();
+    for (int i = 0; i < n; i++)
+        if (i == 0 || doc.blocks[i].kind == HelpBlockKind::kTopic) {
+            if (!pages.empty()) pages.back().end = i;
+            pages.push_back(HelpPage{i, n});
+        }
+    if (pages.empty()) pages.push_back(HelpPage{0, 0});
+    return pages;
+}
+
+int help_page_of(const std::vector<HelpPage>& pages, int block) {
+    for (size_t p = 0; p < pages.size(); p++)
+        if (block >= pages[p].first && block < pages[p].end) return (int)p;
+    return 0;
+}
+
+std::vector<HelpIndexEntry> help_index(const HelpDoc& doc) {
+    // Each text (without case) with the topics it leads to, once each, in
+    // file order, and the spelling it had there.
+    std::map<std::string, std::vector<std::pair<int, std::string>>> topics;
+    auto note = [&](const std::string& text, int topic) {
+        auto& list = topics[fold(text)];
+        for (const auto& [t, spelling] : list)
+            if (t == topic) return;
+        list.emplace_back(topic, text);
+    };
+    for (size_t i = 0; i < doc.blocks.size(); i++)
+        if (doc.blocks[i].kind == HelpBlockKind::kTopic) note(doc.blocks[i].text, (int)i);
+    for (const HelpKeyword& k : doc.keywords) note(k.text, k.topic);
+    // The map holds them sorted by the folded text already.
+    std::vector<HelpIndexEntry> entries;
+    for (const auto& [folded, list] : topics)
+        for (const auto& [topic, text] : list)
+            entries.push_back(HelpIndexEntry{list.size() == 1 ? text : text + " (" + doc.blocks[topic].text + ")", topic});
+    return entries;
 }
 
 std::vector<HelpLine> help_wrap(std::string_view text, int width, const HelpMeasure& measure) {

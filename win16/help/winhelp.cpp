@@ -5,15 +5,16 @@
 // format of the Windows help compiler. HELP_FORCEFILE, HELP_CONTENTS (which
 // Windows 3.1 also calls HELP_INDEX) and HELP_CONTEXT open the file, or bring
 // the open viewer forward (reading the file again when another one shows);
-// HELP_KEY goes to the first heading holding the key; HELP_QUIT closes the
-// viewer. Help on help is not offered (FALSE), nor are the commands of later
+// HELP_CONTENTS shows the contents (the first page), HELP_CONTEXT the topic
+// with that context number (the contents when there is none), HELP_KEY the
+// topic with that keyword, else the first heading holding the key, else the
+// contents; HELP_QUIT closes the viewer. Help on help is not offered (FALSE), nor are the commands of later
 // Windows versions.
 #include <cstdio>
 #include <cstring>
 
 #include "help/help.h"
 #include "host/host.h"
-#include "kernel/cp932.h"
 #include "kernel/dosview.h"
 #include "win16/kernel.h"
 
@@ -51,9 +52,7 @@ const ErrorText kErrors[] = {
 void report(HWND owner, ReadError error, const char* file) {
     for (const ErrorText& e : kErrors) {
         if (e.error != error) continue;
-        std::string format, caption;
-        utf8_to_cp932(e.utf8, &format);
-        utf8_to_cp932("ヘルプ", &caption);
+        std::string format = help_text(e.utf8), caption = help_text("ヘルプ");
         std::string text;
         size_t at = format.find("%s");
         text = format.substr(0, at) + file + format.substr(at + 2);
@@ -74,7 +73,10 @@ int block_for(const HelpDoc& doc, UINT command, DWORD data) {
     if (command == HELP_CONTEXT) return help_find_context(doc, data);
     if (command == HELP_KEY) {
         const char* key = static_cast<const char*>(LPTR((LPARAM)data));
-        return key ? help_find_key(doc, std::string_view(key, strnlen(key, 256))) : -1;
+        if (!key) return -1;
+        std::string_view k(key, strnlen(key, 256));
+        int topic = help_find_keyword(doc, k);
+        return topic >= 0 ? topic : help_find_key(doc, k);
     }
     return -1;
 }

@@ -152,6 +152,10 @@ public:
     virtual void surface_set_caret(HostSurfaceId id, int x, int y, int height) {
         (void)id; (void)x; (void)y; (void)height;
     }
+    // Whether the desktop shows a surface made kIconic itself (a window
+    // manager's icon, a taskbar entry) and lets the user restore it. False:
+    // such a surface simply is not seen, and USER shows the icon itself.
+    virtual bool shows_iconic_windows() { return false; }
 };
 
 // The host in use, never null: before a backend is installed, and after

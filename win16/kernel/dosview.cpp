@@ -296,7 +296,7 @@ static bool locate_uncached(const DosPath& dp, DosTarget* out) {
         if (last) t.leaf = name;
         t.host = join(t.host, name);
     }
-    t.dir_writable = t.dir_exists && host()->files().is_writable_dir(t.dir);
+    t.dir_writable = t.dir_exists && !dos_is_system_dir(t.dir) && host()->files().is_writable_dir(t.dir);
     *out = std::move(t);
     return true;
 }
@@ -321,6 +321,21 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
     if (out->dir_exists) cache.entries[key] = Located{*out, now};
     else cache.entries.erase(key);
     return true;
+}
+
+// Installed software lives below these folders; they belong to the package
+// manager, so the program's files there are kept per user even when the user
+// (root, say) could write there. /var/lib is not among them: it holds state
+// and the homes of service accounts, not installed programs.
+bool dos_is_system_dir(const std::string& hostDir) {
+    static const char* const kSystemPrefixes[] = {"/usr", "/opt", "/bin", "/sbin", "/lib",
+                                                  "/lib32", "/lib64", "/libx32", "/etc"};
+    for (const char* prefix : kSystemPrefixes) {
+        size_t n = std::strlen(prefix);
+        if (hostDir.compare(0, n, prefix) == 0 && (hostDir.size() == n || hostDir[n] == '/'))
+            return true;
+    }
+    return false;
 }
 
 std::string dos_store_dir(const std::string& hostDir) {

@@ -11,7 +11,8 @@
 // host's working directory.
 //
 // Per-user store: a write into an existing directory that is not writable for
-// us goes to <user data dir>/store/<host directory>/<name>, and reads of that
+// us, or that lies among the system's installed files (dos_is_system_dir),
+// goes to <user data dir>/store/<host directory>/<name>, and reads of that
 // directory look there first, so a system-wide install keeps its INI per user.
 #pragma once
 
@@ -84,6 +85,13 @@ bool dos_locate(const char* dosPath, DosTarget* out);
 // its copy in the per-user store, made from the original on first use. False
 // when the file exists in neither place or cannot be copied.
 bool dos_resolve_update(const char* dosPath, std::string* hostPath);
+
+// True for a host directory (absolute, as the view names it) at or below
+// /usr, /opt, /bin, /sbin, /lib, /lib32, /lib64, /libx32 or /etc: the view
+// takes it as not writable for the program, whoever runs it, so an installed
+// program's files go to the per-user store and the installation stays as the
+// package left it.
+bool dos_is_system_dir(const std::string& hostDir);
 
 // The store directory for a host directory; "" when there is no user data dir.
 std::string dos_store_dir(const std::string& hostDir);

@@ -225,6 +225,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         wnd_default_set_text(w, static_cast<LPCSTR>(LPTR(lParam)));
         if ((w->style & WS_CAPTION) == WS_CAPTION) nc_paint(hwnd, GetActiveWindow() == hwnd);
+        if (w->style & WS_MINIMIZE) icon_sync(w);  // its title under the icon
         return TRUE;
     case WM_GETTEXT: return wnd_default_get_text(w, static_cast<LPSTR>(LPTR(lParam)), wParam);
     case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();

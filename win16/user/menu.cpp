@@ -171,9 +171,20 @@ const SysItem kDialogSystemItems[] = {
     {SC_CLOSE, "閉じる(&C)\tAlt+F4"},
 };
 
+// The commands of the menu a click on a minimized window's own icon opens.
+const UINT kIconCommands[] = {SC_RESTORE, SC_CLOSE};
+
+bool is_icon_command(UINT id) {
+    for (UINT c : kIconCommands)
+        if (c == id) return true;
+    return false;
+}
+
+// Appends the items (all of them, or the icon's commands alone).
 template <size_t N>
-bool fill_system(HMENU hmenu, const SysItem (&items)[N]) {
+bool fill_system(HMENU hmenu, const SysItem (&items)[N], bool icon_only = false) {
     for (const SysItem& s : items) {
+        if (icon_only && !is_icon_command(s.id)) continue;
         if (!s.utf8) {
             if (!AppendMenu(hmenu, MF_SEPARATOR, 0, nullptr)) return false;
             continue;
@@ -257,6 +268,20 @@ void menu_update_system(HMENU hmenu) {
     set_enabled(hmenu, SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !iconic);
     set_enabled(hmenu, SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !zoomed);
     set_enabled(hmenu, SC_CLOSE, !(c && (c->style & CS_NOCLOSE)));
+}
+
+HMENU menu_make_icon_menu(HWND hwnd) {
+    Wnd* w = wnd_get(hwnd);
+    if (!w) return 0;
+    HMENU hmenu = CreatePopupMenu();
+    if (!hmenu) return 0;
+    if (!fill_system(hmenu, kSystemItems, true)) {
+        DestroyMenu(hmenu);
+        return 0;
+    }
+    WndClass* c = wnd_class(w);
+    set_enabled(hmenu, SC_CLOSE, !(c && (c->style & CS_NOCLOSE)));
+    return hmenu;
 }
 
 void menu_forget_window(HWND hwnd) {

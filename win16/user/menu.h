@@ -57,6 +57,10 @@ HWND menu_system_owner(HMENU hmenu);
 // Greys and enables the standard items of a system menu for its window's
 // styles and state now (minimized, maximized).
 void menu_update_system(HMENU hmenu);
+// A new popup menu with the system menu's 元のサイズに戻す and 閉じる, as a
+// click on a minimized window's icon offers them (閉じる greyed for a
+// CS_NOCLOSE class); 0 when it cannot be made. The caller destroys it.
+HMENU menu_make_icon_menu(HWND hwnd);
 // Destroys the system menu copy of a window that goes away.
 void menu_forget_window(HWND hwnd);
 // Forgets every menu without giving heap back (USER's heap starts again).
@@ -76,6 +80,11 @@ bool menu_track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* k
 // box_click_time: the time of the click on the system-menu box that opens
 // it (0: opened from the keyboard); a second click there closes the window.
 bool menu_track_system(HWND hwnd, DWORD box_click_time = 0);
+// Opens the icon menu (menu_make_icon_menu) of the minimized window hwnd
+// just above its icon window `icon`, after a click on the icon at
+// click_time; the chosen command goes to hwnd as WM_SYSCOMMAND, and a second
+// click on the icon within the double-click time chooses SC_RESTORE.
+bool menu_track_icon(HWND hwnd, HWND icon, DWORD click_time);
 
 // What is open now, for the harness: one level per cascaded menu, the root
 // first. Item rectangles are in screen coordinates.

@@ -58,7 +58,11 @@ struct Tracker {
     POINT start{};
     bool chosen = false;
     UINT command = 0;
-    DWORD box_click_time = 0;  // a system menu opened by a click on its box: when
+    // A system menu opened by a click: when, on its box or on this icon
+    // window of a minimized owner.
+    DWORD box_click_time = 0;
+    HWND icon = 0;
+    bool above = false;    // the root menu ends just above the point it opens at
     bool tearing = false;  // the tracker destroys its own windows
 };
 
@@ -296,6 +300,7 @@ bool open_level(HMENU hmenu, int parent_pos, int x, int y) {
     if (t.levels.empty()) {
         if (t.flags & TPM_RIGHTALIGN) x -= cx;
         else if (t.flags & TPM_CENTERALIGN) x -= cx / 2;
+        if (t.above) y -= cy;
     } else {
         const Level& p = t.levels.back();
         if (parent_pos < 0 || parent_pos >= (int)p.rects.size()) return false;
@@ -419,6 +424,19 @@ bool hit(POINT pt, int* li, int* pos) {
     return false;
 }
 
+// The second click of a double click on what opened the menu: the
+// system-menu box (the window closes) or a minimized window's icon (it opens).
+bool second_click(const MSG& msg, POINT pt, UINT kind, UINT* command) {
+    Tracker& t = *g_tracker;
+    if (!t.box_click_time || (kind != WM_LBUTTONDOWN && kind != WM_LBUTTONDBLCLK) ||
+        msg.time - t.box_click_time > GetDoubleClickTime() || !IsWindow(t.owner))
+        return false;
+    bool on_it = t.icon ? WindowFromPoint(pt) == t.icon
+                        : SendMessage(t.owner, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTSYSMENU;
+    if (on_it) *command = t.icon ? SC_RESTORE : SC_CLOSE;
+    return on_it;
+}
+
 bool may_choose_with(UINT msg) {
     if (msg == WM_LBUTTONUP || msg == WM_NCLBUTTONUP) return true;
     return (msg == WM_RBUTTONUP || msg == WM_NCRBUTTONUP) && (g_tracker->flags & TPM_RIGHTBUTTON);
@@ -449,13 +467,8 @@ void on_pointer(const MSG& msg) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        // The second click of a double click on the system-menu box that
-        // opened this menu closes the window.
-        if (t.box_click_time && (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) &&
-            msg.time - t.box_click_time <= GetDoubleClickTime() && IsWindow(t.owner) &&
-            SendMessage(t.owner, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTSYSMENU) {
+        if (second_click(msg, pt, kind, &t.command)) {
             t.chosen = true;
-            t.command = SC_CLOSE;
             t.done = true;
             break;
         }
@@ -580,15 +593,24 @@ bool filter(MSG* msg, void*) {
     return input;
 }
 
+// What opened a system menu with a click: when, and the icon clicked (0:
+// the system-menu box).
+struct Opener {
+    DWORD click_time = 0;
+    HWND icon = 0;
+};
+
 bool track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* keep, bool system,
-           bool by_keyboard, DWORD box_click_time = 0) {
+           bool by_keyboard, Opener opener = Opener{}) {
     if (g_tracker || !menu_get(hmenu) || !IsWindow(owner)) return false;
     register_menu_class();
     Tracker t;
     t.owner = owner;
     t.flags = flags;
     t.system = system;
-    t.box_click_time = box_click_time;
+    t.box_click_time = opener.click_time;
+    t.icon = opener.icon;
+    t.above = opener.icon != 0;
     if (keep) {
         t.has_keep = true;
         t.keep = *keep;
@@ -643,7 +665,21 @@ bool menu_track_system(HWND hwnd, DWORD box_click_time) {
         p.y += in.top;
     }
     return track(hmenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, w->hwnd, nullptr, true, true,
-                 box_click_time);
+                 Opener{box_click_time, 0});
+}
+
+bool menu_track_icon(HWND hwnd, HWND icon, DWORD click_time) {
+    RECT r;
+    GetWindowRect(icon, &r);
+    HMENU hmenu = menu_make_icon_menu(hwnd);
+    if (!hmenu || r.right <= r.left) {
+        if (hmenu) DestroyMenu(hmenu);
+        return false;
+    }
+    bool ok = track(hmenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, r.left, r.top, hwnd, nullptr, true, false,
+                    Opener{click_time, icon});
+    DestroyMenu(hmenu);
+    return ok;
 }
 
 bool menu_tracking() { return g_tracker != nullptr; }

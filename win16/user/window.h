@@ -77,6 +77,7 @@ struct Wnd {
     bool nc_dirty = false; // the frame and caption want drawing (WM_NCPAINT)
 
     bool destroying = false;   // WM_DESTROY is on its way
+    bool desktop_icon = false; // minimized by the desktop, which shows its icon
     std::unique_ptr<Surface> surface;  // top-level windows only
     HostSurfaceId host_id = 0;
 };
@@ -165,6 +166,16 @@ void wnd_default_windowposchanged(HWND hwnd, const WINDOWPOS* wp);
 void wnd_desktop_minimized(Wnd* w);
 void wnd_desktop_restored(Wnd* w, const RECT& where);
 void wnd_desktop_moved(Wnd* w, const RECT& rect);
+
+// USER's own icons of minimized top-level windows (iconic.cpp), shown where
+// the host's desktop shows none and the desktop did not minimize the window
+// itself. icon_sync makes, moves, retitles or removes w's icon window as w's
+// state asks now (minimized, visible, its icon place and title); call it
+// after each such change. icon_redraw repaints the icon of owner (its label
+// follows activation). The icon windows are never activated.
+void icon_sync(Wnd* w);
+void icon_redraw(HWND owner);
+bool icon_is_icon_window(const Wnd* w);
 
 // Frees what the clipboard holds (clipboard.cpp), when USER stops.
 void clipboard_reset();

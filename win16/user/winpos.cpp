@@ -124,25 +124,34 @@ void z_insert_at(Wnd* parent, Wnd* w, size_t i) {
     ch.insert(ch.begin() + (long)std::min(i, ch.size()), w->hwnd);
 }
 
-// The icon's place for the nth minimized top-level window, along the
-// bottom of the screen as Windows arranges them.
-RECT icon_rect(int nth) {
-    int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    RECT r;
-    int x = (spacing - cx) / 2 + nth * spacing;
-    int y = g_user.screen_cy - cy - 24;
-    SetRect(&r, x, y, x + cx, y + cy);
-    return r;
-}
+// Room below an icon for its title.
+constexpr int kIconTitleRoom = 24;
 
-int iconic_count() {
-    int n = 0;
+bool icon_place_taken(const RECT& r, const Wnd* w) {
     for (HWND h : wnd_desktop()->children) {
         Wnd* o = wnd_get(h);
-        if (o && (o->style & WS_MINIMIZE)) n++;
+        RECT both;
+        if (o && o != w && (o->style & WS_MINIMIZE) && IntersectRect(&both, &o->rect, &r)) return true;
     }
-    return n;
+    return false;
+}
+
+// The icon's place for a top-level window being minimized, as Windows
+// arranges icons: the first place along the bottom of the screen, left to
+// right and then a row up, that no other minimized window's icon takes.
+RECT icon_rect(const Wnd* w) {
+    int spacing_x = GetSystemMetrics(SM_CXICONSPACING), spacing_y = GetSystemMetrics(SM_CYICONSPACING);
+    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    int per_row = std::max(1, g_user.screen_cx / spacing_x);
+    RECT r{};
+    // Each other window takes at most one place, so one of these is free.
+    for (int nth = 0; nth <= kMaxWindows; nth++) {
+        int x = (spacing_x - cx) / 2 + (nth % per_row) * spacing_x;
+        int y = g_user.screen_cy - cy - kIconTitleRoom - (nth / per_row) * spacing_y;
+        SetRect(&r, x, y, x + cx, y + cy);
+        if (!icon_place_taken(r, w)) break;
+    }
+    return r;
 }
 
 void show_now(Wnd* w, bool show) {
@@ -153,6 +162,7 @@ void show_now(Wnd* w, bool show) {
         host_show(w, (w->style & WS_MINIMIZE) ? HostShow::kIconic : HostShow::kShown);
         w->nc_dirty = nc_has_area(w);
         paint_invalidate(w, nullptr, true, true);
+        if (w->style & WS_MINIMIZE) icon_sync(w);
         return;
     }
     wnd_release_focus_within(w);
@@ -160,6 +170,8 @@ void show_now(Wnd* w, bool show) {
     if (g_user.capture == hwnd || wnd_is_descendant(w, wnd_get(g_user.capture))) wnd_set_capture(0);
     w->style &= ~WS_VISIBLE;
     host_show(w, HostShow::kHidden);
+    if (w->style & WS_MINIMIZE) icon_sync(w);
+    if (!(w = wnd_get(hwnd))) return;
     if (!wnd_is_top_level(w)) {
         Wnd* p = wnd_get(w->parent);
         RECT r = w->rect;
@@ -172,10 +184,15 @@ void minimize(Wnd* w) {
     HWND hwnd = w->hwnd;
     if (w->style & WS_MINIMIZE) return;
     if (!(w->style & WS_MAXIMIZE)) w->normal = w->rect;
-    int nth = iconic_count();
     w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-    if (wnd_is_top_level(w)) w->rect = icon_rect(nth);
-    if (w->style & WS_VISIBLE) host_show(w, HostShow::kIconic);
+    if (wnd_is_top_level(w)) w->rect = icon_rect(w);
+    // Minimized by the desktop itself: the desktop shows the icon.
+    w->desktop_icon = g_host_has.id && g_host_has.id == w->host_id;
+    if (w->style & WS_VISIBLE) {
+        host_show(w, HostShow::kIconic);
+        icon_sync(w);
+        if (!(w = wnd_get(hwnd))) return;
+    }
     wnd_release_focus_within(w);
     if ((w = wnd_get(hwnd))) wnd_notify_size_move(hwnd, true, true);
 }
@@ -189,9 +206,13 @@ bool restore(Wnd* w) {
     } else if (!(w->style & WS_MAXIMIZE)) {
         return true;
     }
+    bool was_iconic = (w->style & WS_MINIMIZE) != 0;
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    w->desktop_icon = false;
     wnd_set_rect(w, w->normal, true);
     if (w->style & WS_VISIBLE) host_show(w, HostShow::kShown);
+    if (was_iconic) icon_sync(w);
+    if (!(w = wnd_get(hwnd))) return false;
     paint_invalidate(w, nullptr, true, true);
     wnd_notify_size_move(hwnd, true, true);
     return true;
@@ -253,7 +274,9 @@ Wnd* pick_next_active(Wnd* leaving) {
     for (HWND h : wnd_desktop()->children) {
         Wnd* o = wnd_get(h);
         if (!o || o == leaving || o->destroying || o->owner == leaving->hwnd) continue;
-        if ((o->style & WS_VISIBLE) && !(o->style & WS_DISABLED) && !(o->style & WS_MINIMIZE)) return o;
+        if ((o->style & WS_VISIBLE) && !(o->style & WS_DISABLED) && !(o->style & WS_MINIMIZE) &&
+            !icon_is_icon_window(o))
+            return o;
     }
     return nullptr;
 }
@@ -410,6 +433,7 @@ void wnd_activate(Wnd* w, WORD how) {
     }
     if (!(w = wnd_get(newh))) {
         g_user.active = 0;
+        icon_redraw(old);
         if (g_user.focus) SetFocus(0);
         if (g_user.app_active) {
             g_user.app_active = false;
@@ -423,6 +447,8 @@ void wnd_activate(Wnd* w, WORD how) {
         if (!(w = wnd_get(newh))) return;
     }
     g_user.active = newh;
+    icon_redraw(old);
+    icon_redraw(newh);
     if (w->host_id && host()->has_display()) host()->surface_activate(w->host_id);
     wnd_bring_to_top(w);
     wnd_send(w, WM_NCACTIVATE, TRUE, 0);
@@ -549,8 +575,13 @@ BOOL SetWindowPos(HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx, int cy,
     if (nr.left == cur.left && nr.top == cur.top) flags |= SWP_NOMOVE;
     if (width_of(nr) == width_of(cur) && height_of(nr) == height_of(cur)) flags |= SWP_NOSIZE;
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-        if (w->style & WS_MINIMIZE) w->rect = nr;  // moves the icon; the buffer keeps its size
-        else wnd_set_rect(w, nr, !(flags & SWP_NOREDRAW));
+        if (w->style & WS_MINIMIZE) {
+            w->rect = nr;  // moves the icon; the buffer keeps its size
+            icon_sync(w);
+            if (!(w = wnd_get(hwnd))) return TRUE;
+        } else {
+            wnd_set_rect(w, nr, !(flags & SWP_NOREDRAW));
+        }
     }
     if (!(flags & SWP_NOZORDER)) z_apply(w, wp.hwndInsertAfter);
     if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) show_now(w, true);

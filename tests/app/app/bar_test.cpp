@@ -1,5 +1,6 @@
 // bar_test.cpp — the bar as a user sees it: where it stands, how it hides and
-// slides, where its tool items go, and what it keeps in its INI file.
+// slides, where its tool items go, what it keeps in its INI file, and its
+// icon when minimized.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "app/dock.h"
 #include "bar_fixture.h"
+#include "base/barids.h"
+#include "harness/harness_menus.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
 
@@ -147,6 +150,54 @@ TEST_F(BarFixture, KeepsItsSettingsAcrossARun) {
           std::string("Display=1234*5*678**A**B*D*E\r\n"), std::string("Version=0.92b\r\n"),
           std::string("Histories=2\r\nHisExe1=calc.exe\r\nHisDir1=\r\nHisStyle1=1\r\nHisExe2=\r\n")})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\nin\n" << ini;
+}
+
+// Minimized from its tool menu on a desktop that shows no icons, the bar is
+// the layer's icon at the bottom left, with its own picture and name; a
+// double click there puts it back on its edge, in front again.
+TEST_F(BarFixture, MinimizedItIsAnIconThatADoubleClickPutsBackOnItsEdge) {
+    write_ini("[ToolBar]\r\nDspOnTop=1\r\n");
+    Harness h;
+    RECT before{};
+    HWND icon = 0;
+    h.wait_for_window("QUORVL")
+        .check([&](Harness& hh) {
+            before = hh.info(hh.find("QUORVL")).rect;
+            EXPECT_TRUE(hh.info(hh.find("QUORVL")).topmost);
+        })
+        .click(18, 12, 2);  // the exit item's tool menu
+    w16::pick_menu_command(h, IDM_MINIMIZE);
+    h.wait_until("an icon", [&](Harness& hh) { return (icon = hh.find("#32772")) != 0; })
+        .check([&](Harness& hh) {
+            HWND bar = hh.find("QUORVL");
+            EXPECT_TRUE(IsIconic(bar));
+            EXPECT_FALSE(hh.info(bar).topmost);
+            w16::WindowInfo wi = hh.info(icon);
+            EXPECT_EQ(bar, wi.owner);
+            EXPECT_EQ(424, wi.rect.top);
+            // The bar's own icon, not the plain application window.
+            int coloured = 0;
+            for (int x = 21; x < 53; x++) {
+                uint32_t p = hh.screen_pixel(x, 440);
+                coloured += p != 0xC0C0C0 && p != 0xFFFFFF && p != 0x000000 && p != 0x000080;
+            }
+            EXPECT_GT(coloured, 4);
+        })
+        .double_click(37, 440)
+        .wait_until("the bar back", [&](Harness&) { return !IsWindow(icon); })
+        .check([&](Harness& hh) {
+            w16::WindowInfo wi = hh.info(hh.find("QUORVL"));
+            EXPECT_FALSE(wi.iconic);
+            EXPECT_TRUE(wi.visible);
+            EXPECT_EQ(before.left, wi.rect.left);
+            EXPECT_EQ(before.top, wi.rect.top);
+            EXPECT_EQ(before.right, wi.rect.right);
+            EXPECT_EQ(before.bottom, wi.rect.bottom);
+            EXPECT_TRUE(wi.topmost);
+            EXPECT_EQ(0xC0C0C0u, hh.screen_pixel(300, 12)) << "the bar is drawn again";
+        });
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
 }
 
 TEST_F(BarFixture, ASecondCopyEndsAtOnceAndTouchesNothing) {

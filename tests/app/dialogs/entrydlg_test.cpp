@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/bar_fixture.h"
+#include "app/dialogs/bar_steps.h"
 #include "base/barids.h"
 #include "base/objects.h"
 #include "base/texts.h"
@@ -82,28 +83,6 @@ void right_click_button(Harness& h, int n) {
     });
 }
 
-// A file manager drops host paths: Z:\a\b is /a/b.
-std::string host_path(const std::string& dos) {
-    std::string p = dos.rfind("Z:", 0) == 0 ? dos.substr(2) : dos;
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
-
-void drop_on_dialog(Harness& h, std::vector<std::string> files) {
-    for (std::string& f : files) f = host_path(f);
-    h.step("drop on the dialog", [files](Harness& hh) {
-        RECT rc = hh.info(w16::find_dialog(kDlg)).rect;
-        w16::HostEvent ev;
-        ev.type = w16::HostEventType::kDropFiles;
-        ev.x = (rc.left + rc.right) / 2;
-        ev.y = (rc.top + rc.bottom) / 2;
-        ev.files = files;
-        hh.host().push_event(ev);
-        return Harness::Step::kDone;
-    });
-    h.wait(50);
-}
 
 std::string text(int id) { return w16::control(kDlg, id).text; }
 bool enabled(int id) { return w16::control(kDlg, id).enabled; }
@@ -222,14 +201,14 @@ TEST_F(EntryDialog, OneDroppedFileFillsTheFieldsTwoChangeNothing) {
     Harness h;
     h.wait_for_window("QUORVL").wait(100);
     open_entry(h, e, FALSE);
-    drop_on_dialog(h, {tool, other});
+    qvtest::drop_on_dialog(h, kDlg, {tool, other});
     h.check([](Harness&) {
         EXPECT_EQ("Old", text(IDC_APLI_TITLE));
         EXPECT_EQ("Z:\\BIN\\TRUE", text(IDC_APLI_FILE));
         EXPECT_EQ("-x", text(IDC_APLI_PARAMS));
         EXPECT_EQ(0, w16::list_info(kDlg, IDC_APLI_DENSITY).selected);
     });
-    drop_on_dialog(h, {tool});
+    qvtest::drop_on_dialog(h, kDlg, {tool});
     h.check([&](Harness&) {
         EXPECT_EQ("", text(IDC_APLI_TITLE));
         EXPECT_EQ(tool, text(IDC_APLI_FILE));

@@ -370,4 +370,55 @@ TEST_F(DosStore, RealPermissionsCountWhenNotRoot) {
     EXPECT_TRUE(exists_host(w));
 }
 
+// The installed system's folders count as read-only for the program's files
+// whoever runs it (root, for whom every permission check passes, included).
+TEST(DosSystemDir, InstalledSoftwareFoldersAreTheSystems) {
+    struct Case {
+        const char* dir;
+        bool system;
+    };
+    const Case cases[] = {
+        {"/usr", true},
+        {"/usr/lib/quorvel", true},
+        {"/usr/local/lib/quorvel", true},
+        {"/opt/quorvel", true},
+        {"/bin", true},
+        {"/sbin", true},
+        {"/lib", true},
+        {"/lib64", true},
+        {"/etc/xdg", true},
+        {"/", false},
+        {"/home/me/quorvel", false},
+        {"/tmp/usr", false},
+        {"/var/lib/quorvel", false},  // state and service homes, not installed programs
+        {"/usrlocal", false},         // a prefix of a name is not the folder
+        {"/optional", false},
+        {"/library", false},
+        {"/etcetera/x", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos_is_system_dir(c.dir), c.system) << c.dir;
+}
+
+using DosSystemStore = DosFixture;
+
+TEST_F(DosSystemStore, WritesIntoTheSystemsFoldersGoToTheStore) {
+    if (!w16::host()->files().stat("/usr/share").is_dir) GTEST_SKIP() << "no /usr/share on this host";
+    std::string w, r;
+    ASSERT_TRUE(dos_resolve_write("Z:\\usr\\share\\QVSTORE.INI", &w));
+    std::string stored = root_ + "/xdg/quorvel/store/usr/share/QVSTORE.INI";
+    ASSERT_EQ(w, stored);  // stop here rather than write into /usr
+    ASSERT_TRUE(WritePrivateProfileString("Internal", "Version", "1", "Z:\\USR\\SHARE\\QVSTORE.INI"));
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "Z:\\USR\\SHARE\\QVSTORE.INI"));
+    EXPECT_FALSE(exists_host("/usr/share/QVSTORE.INI"));
+    ASSERT_TRUE(dos_resolve_read("Z:\\usr\\share\\qvstore.ini", &r));
+    EXPECT_EQ(r, stored);
+    EXPECT_NE(read_host(stored).find("Version=1"), std::string::npos);
+
+    // A folder of the user's, writable, keeps its files in place.
+    make_dir("d/Prog");
+    ASSERT_TRUE(dos_resolve_write("D:\\PROG\\QUORVEL.INI", &w));
+    EXPECT_EQ(w, host("d/Prog") + "/QUORVEL.INI");
+}
+
 }  // namespace

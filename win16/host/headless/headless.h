@@ -13,7 +13,8 @@
 // are passed through as they come (UTF-8, host paths); files, processes,
 // memory and the session are the machine's (PosixHost), so a program started
 // from the headless host really starts. Not implemented: a pointer shape, and
-// any picture for a minimized window (it is simply not drawn).
+// any picture for a minimized window (it is simply not drawn: USER shows its
+// icon, unless the host is set to show iconic surfaces itself).
 #pragma once
 
 #include <cstdint>
@@ -64,8 +65,12 @@ public:
     bool clipboard_set_text(const std::string& text) override;
     bool clipboard_get_text(std::string* text) override;
     void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
+    bool shows_iconic_windows() override { return shows_iconic_; }
 
     // ---- Driving it ----
+    // Makes the virtual desktop one that shows iconic surfaces itself, as a
+    // window manager does (false at start: USER draws the icons).
+    void set_shows_iconic_windows(bool on) { shows_iconic_ = on; }
     void push_event(HostEvent ev) { events_.push_back(std::move(ev)); }
     // Lets virtual time run up to `target`, stopping at every timer deadline
     // on the way.
@@ -155,6 +160,7 @@ private:
     int wakeups_ = 0;  // waits that ended with an event or a deadline
     int waits_ = 0;    // calls of wait_event
     int terminations_ = 0;
+    bool shows_iconic_ = false;
     bool has_clip_ = false;
     std::string clip_;
     int64_t standalone_end_ = -1;

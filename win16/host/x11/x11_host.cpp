@@ -376,6 +376,11 @@ bool X11Host::wm_running() {
     return wm_found;
 }
 
+// A window manager iconifies our windows and shows them; without one at the
+// start (and none come since), an iconic surface is unmapped and nobody shows
+// it: USER then draws the icon itself.
+bool X11Host::shows_iconic_windows() { return !no_wm_at_start || wm_running(); }
+
 void X11Host::send_root_message(Window w, Atom type, long d0, long d1, long d2, long d3,
                                 long d4) {
     XEvent e{};

@@ -139,6 +139,7 @@ public:
     void surface_activate(HostSurfaceId id) override;
     void surface_accept_files(HostSurfaceId id, bool accept) override;
     void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
+    bool shows_iconic_windows() override;
 
     // ---- inside the host ---------------------------------------------------
     Display* dpy = nullptr;

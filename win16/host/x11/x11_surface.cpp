@@ -245,8 +245,8 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
     }
     if (show == HostShow::kIconic) {
         // Without a window manager there is nowhere to show an icon: the
-        // window simply goes away until it is restored.
-        if (no_wm_at_start && !wm_running()) {
+        // window goes away until it is restored, and USER shows its own.
+        if (!shows_iconic_windows()) {
             unmap_window(s);
         } else if (was == HostShow::kShown && !s->away) {
             s->iconify_asked = true;

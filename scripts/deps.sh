@@ -18,11 +18,17 @@ packages=(
 
 # Japanese input is tested with a real input method (uim's XIM server and
 # Anthy), which serves clients in the locales the machine has: ja_JP.UTF-8.
+# It is enabled in /etc/locale.gen, so that a later locale-gen keeps it.
 need_locale() { ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; }
 make_locale() {
   need_locale || return 0
   echo "Generating the ja_JP.UTF-8 locale"
-  $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  if grep -q '^# *ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $sudo sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen --keep-existing >/dev/null
 }
 
 missing=()

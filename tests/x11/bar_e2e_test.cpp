@@ -7,102 +7,17 @@
 // minimized without a window manager, the bar is an icon at the bottom left
 // that a double click turns back into the bar on its edge.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "support/temp_dir.h"
+#include "support/x11/x11_bar.h"
 #include "support/x11/x11_env.h"
 
 namespace {
 
-class BarOnX11 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(server_.start(640, 480, false));
-        ASSERT_TRUE(tmp_.make("qvx11bar"));
-        root_ = tmp_.path();
-        std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel", root_ + "/QUORVEL");
-        std::filesystem::create_directories(root_ + "/run");
-        std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
-        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n";
-    }
-
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        server_.stop();
-        tmp_.remove();
-    }
-
-    void start_bar() {
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            setenv("DISPLAY", server_.display().c_str(), 1);
-            setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
-            unsetenv("QV_HOST");
-            if (chdir(root_.c_str()) != 0) _exit(127);
-            execl((root_ + "/QUORVEL").c_str(), "./QUORVEL", (char*)nullptr);
-            _exit(127);
-        }
-    }
-
-    // Waits for the program to end; its exit status, or -1 after the timeout.
-    int wait_end(int timeout_ms) {
-        for (int t = 0; t < timeout_ms; t += 20) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    // The desktop's close for the bar window; the program's exit status.
-    int close_and_wait(x11test::Probe& probe, Window w) {
-        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
-                           CurrentTime);
-        XFlush(probe.dpy());
-        return wait_end(10000);
-    }
-
-    std::string read_ini() const {
-        std::ifstream f(root_ + "/QUORVEL.INI", std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    // The desktop's close button on the bar; the INI file once it ended.
-    std::string close_bar(x11test::Probe& probe, Window w) {
-        EXPECT_EQ(close_and_wait(probe, w), 0);
-        return read_ini();
-    }
-
-    // Types keys into whatever has the focus, as a user would (xdotool).
-    void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
-
-    x11test::XServer server_;
-    qvtest::TempDir tmp_;
-    std::string root_;
-    pid_t pid_ = -1;
-};
+using BarOnX11 = x11test::BarSession;
 
 TEST_F(BarOnX11, ComesUpOnTheTopEdgeWithItsToolItemsAndSavesWhenClosed) {
     start_bar();

@@ -1,10 +1,9 @@
 // x11_ime_test.cpp — Japanese typed through a real input method into an edit
-// field of the layer on a private Xvfb: uim's XIM server with Anthy, its
-// default dictionary and settings, in a fresh home. Romaji typed with xdotool
+// field of the layer on a private Xvfb: uim's XIM server with Anthy
+// (support/x11/x11_ime.h). Romaji typed with xdotool
 // become kana and kanji; the committed text (one conversion segment or two,
 // or kana left unconverted) reaches the field as CP932; while composing, the
-// input method draws the text over the caret of the field, wherever the
-// caret stands.
+// text shows at the caret of the field, wherever the caret stands.
 // Skipped when Xvfb, xdotool, uim-xim or the ja_JP.UTF-8 locale is missing.
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its names.
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "support/cp932.h"
 #include "support/temp_dir.h"
 #include "support/x11/x11_env.h"
+#include "support/x11/x11_ime.h"
 #include "support/x11/x11_session.h"
 #include "user/queue.h"
 #include "win16/user.h"
@@ -29,40 +29,23 @@ using namespace w16;
 
 namespace {
 
-constexpr char kLocale[] = "ja_JP.UTF-8";
 constexpr HINSTANCE kInstance = 0x0100;
 constexpr int kEditId = 100;
-
-bool have_locale(const char* name) {
-    locale_t l = newlocale(LC_CTYPE_MASK, name, (locale_t)0);
-    if (l) freelocale(l);
-    return l != (locale_t)0;
-}
 
 class X11Ime : public x11test::X11Session {
 protected:
     void SetUp() override {
-        if (!have_locale(kLocale)) GTEST_SKIP() << "the " << kLocale << " locale is missing";
-        start(640, 480, false, true, {"xdotool", "uim-xim"});
+        std::string missing = x11test::InputMethod::unavailable();
+        if (!missing.empty()) GTEST_SKIP() << missing;
+        start(640, 480, false, true, {"xdotool"});
         if (IsSkipped() || HasFatalFailure()) return;
-        // A home of its own: the default settings, an empty learning
-        // history, and a helper socket no other test shares.
-        ASSERT_TRUE(home_.make("qv-ime-home"));
-        const std::string home = home_.path();
-        ASSERT_TRUE(im_.start({"uim-xim", "--engine=anthy-utf8"}, server.display(),
-                              {{"HOME", home}, {"LC_ALL", kLocale}, {"XDG_CONFIG_HOME", home + "/config"},
-                               {"XDG_DATA_HOME", home + "/data"}, {"XDG_CACHE_HOME", home + "/cache"},
-                               {"XDG_RUNTIME_DIR", home}}));
-        Atom im_server = XInternAtom(probe->dpy(), "@server=uim", False);
-        ASSERT_TRUE(x11test::eventually([&] { return XGetSelectionOwner(probe->dpy(), im_server) != 0; }, 10000))
-            << "uim-xim did not start";
+        ASSERT_TRUE(im_.start(server.display())) << im_.why();
 
         // The program runs in the user's Japanese locale, with uim chosen.
         const char* all = getenv("LC_ALL");
         saved_lc_all_ = all ? all : "";
         had_lc_all_ = all != nullptr;
-        setenv("LC_ALL", kLocale, 1);
-        setenv("XMODIFIERS", "@im=uim", 1);
+        for (const auto& [name, value] : x11test::InputMethod::client_env()) setenv(name.c_str(), value.c_str(), 1);
         host_install(host.get());
         user_start();
         started_ = true;
@@ -160,8 +143,7 @@ protected:
         return box;
     }
 
-    qvtest::TempDir home_;
-    x11test::Background im_;
+    x11test::InputMethod im_;
     bool started_ = false;
     bool had_lc_all_ = false;
     std::string saved_lc_all_;

@@ -47,6 +47,11 @@ enum class HostEventType : uint8_t {
     kDesktopMinimized,  // surface: shown as an icon now
     kDesktopRestored,   // surface, area (where it is, screen coordinates): shown again
     kDesktopMoved,      // surface, area: the whole window's new place and size (screen)
+    // What the input method is composing, for the field with the focus to
+    // show at its caret: text (UTF-8; empty when the composing ended), x the
+    // caret in it and area.left..area.right the part being converted, both
+    // counted in characters.
+    kComposition,
     kCount
 };
 

@@ -266,6 +266,21 @@ uint32_t Probe::pixel(int x, int y) {
     return p;
 }
 
+std::vector<uint32_t> Probe::pixels(int x, int y, int cx, int cy) {
+    std::vector<uint32_t> out;
+    int screen = DefaultScreen(dpy_);
+    if (cx <= 0 || cy <= 0 || x < 0 || y < 0 || x + cx > DisplayWidth(dpy_, screen) ||
+        y + cy > DisplayHeight(dpy_, screen))
+        return out;
+    XImage* im = XGetImage(dpy_, root(), x, y, (unsigned)cx, (unsigned)cy, AllPlanes, ZPixmap);
+    if (!im) return out;
+    out.reserve((size_t)cx * (size_t)cy);
+    for (int j = 0; j < cy; j++)
+        for (int i = 0; i < cx; i++) out.push_back((uint32_t)XGetPixel(im, i, j) & 0xFFFFFF);
+    XDestroyImage(im);
+    return out;
+}
+
 void Probe::send_message(Window to, Window about, const char* type, long d0, long d1, long d2,
                          long d3, long d4) {
     XEvent e{};

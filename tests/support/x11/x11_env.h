@@ -71,6 +71,9 @@ public:
     bool geometry(Window w, int* x, int* y, int* cx, int* cy);
     // The pixel at screen coordinates, as 0xRRGGBB.
     uint32_t pixel(int x, int y);
+    // The pixels of a rectangle of the screen, row by row, as 0xRRGGBB;
+    // empty when it cannot be read (off the screen).
+    std::vector<uint32_t> pixels(int x, int y, int cx, int cy);
     // A property as bytes (format 8) or longs (format 32); empty when missing.
     std::string text_property(Window w, const char* name);
     std::vector<long> long_property(Window w, const char* name);

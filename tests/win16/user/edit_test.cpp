@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 
 #include "kernel/cp932.h"
+#include "user/queue.h"
 #include "user/window.h"
 
 using namespace qvtest;
@@ -415,6 +416,72 @@ TEST_F(EditTest, TheHostHearsWhereTheCaretStandsOnItsSurface) {
     DestroyWindow(e2);
     EXPECT_FALSE(told(id2)) << "gone with its field";
     DestroyWindow(other);
+}
+
+// What the input method composes shows at the caret: underlined, the part
+// being converted highlighted, the caret where the input method has it,
+// the text after the caret pushed on. The text itself changes only when
+// the input method commits, and the field looks as before when it gives up.
+TEST_F(EditTest, TheInputMethodsCompositionShowsAtTheCaretUntilItEnds) {
+    HWND e = edit();
+    SetFocus(e);
+    replace(e, "abc");
+    set_sel(e, 2, 2);  // between "b" and "c"
+    UpdateWindow(parent);
+    POINT start{}, c{};
+    GetCaretPos(&start);
+    ASSERT_GT(start.x, 0);
+    auto compose = [&](const char* utf8, int caret, int from, int to) {
+        w16::HostEvent ev;
+        ev.type = w16::HostEventType::kComposition;
+        ev.text = utf8;
+        ev.x = caret;
+        ev.area.left = (short)from;
+        ev.area.right = (short)to;
+        w16::input_host_event(ev);
+        UpdateWindow(e);
+        GetCaretPos(&c);
+    };
+    constexpr uint32_t kHighlight = 0x000080;
+    // The columns of a row of the field in a colour, as [first, last + 1);
+    // the caret's column left out.
+    auto span = [&](int y, uint32_t rgb) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 196; x++)
+            if (x != c.x && h.pixel(e, x, y) == rgb) {
+                if (first < 0) first = x;
+                last = x + 1;
+            }
+        return std::pair<int, int>{first, last};
+    };
+    const int mid = start.y + 8, bottom = start.y + 15;  // the line's middle and its last row
+    auto inked_right_of = [&](int x0) {
+        int n = 0;
+        for (int x = x0; x < 196; x++)
+            for (int y = start.y; y < bottom; y++) n += x != c.x && h.pixel(e, x, y) == 0;
+        return n;
+    };
+    const int c_ink = inked_right_of(start.x + 1);
+    ASSERT_GT(c_ink, 0) << "the c";
+
+    compose("\xe3\x81\x82\xe3\x81\x84", 1, 0, 1);  // "あい", the caret after あ, あ being converted
+    EXPECT_EQ("abc", text_of(e)) << "nothing is committed";
+    EXPECT_GE(c.x, start.x + 12) << "the caret stands after a full-width character";
+    auto lit = span(mid, kHighlight);
+    EXPECT_EQ(start.x, lit.first) << "the converted part starts at the caret";
+    EXPECT_EQ(c.x, lit.second) << "and ends where the input method has its caret";
+    auto under = span(bottom, 0);
+    EXPECT_EQ(start.x, under.first) << "underlined from the caret";
+    const int end = under.second;
+    EXPECT_GE(end, c.x + 12) << "to past い";
+    EXPECT_EQ(c_ink, inked_right_of(end)) << "the c comes after it";
+
+    compose("", 0, 0, 0);
+    EXPECT_EQ(start.x, c.x) << "the caret is back";
+    EXPECT_EQ(-1, span(mid, kHighlight).first) << "nothing converted";
+    EXPECT_EQ(-1, span(bottom, 0).first) << "nothing underlined";
+    EXPECT_EQ(c_ink, inked_right_of(start.x + 1)) << "the c is back in its place";
+    EXPECT_EQ("abc", text_of(e));
 }
 
 TEST_F(EditTest, TheCaretBlinks) {

@@ -25,6 +25,19 @@
 
 namespace w16 {
 
+class X11Host;
+
+// What the input method composes in a surface, when it lets us show it
+// ourselves (on the spot): its characters, each with how it is shown
+// (XIMFeedback bits), and the caret among them.
+struct X11Composing {
+    X11Host* host = nullptr;
+    HostSurfaceId id = 0;
+    std::u32string text;
+    std::vector<unsigned long> looks;
+    int caret = 0;
+};
+
 // The atoms the host uses, interned in one round trip.
 enum X11Atom : int {
     kAtomWmProtocols, kAtomWmDeleteWindow, kAtomWmState, kAtomWmChangeState,
@@ -62,6 +75,7 @@ struct X11Surface {
     bool accept_files = false;
     XIC xic = nullptr;
     bool xic_spot = false;  // over the spot: the input method composes at `spot`
+    X11Composing composing;  // on the spot: we show it (x11_keyboard.cpp)
     XPoint spot{};          // as last given to it, X window coordinates
     // The caret, as USER last showed it (surface coordinates); height 0
     // before it ever showed.
@@ -160,6 +174,7 @@ public:
     HostSurfaceId next_id = 1;
     HostSurfaceId capture = 0;
     HostSurfaceId active = 0;       // ours with the focus, as last reported
+    HostSurfaceId activate_when_mapped = 0;  // USER activated it before it showed
     Cursor arrow = 0;
     std::vector<Window> last_stack;  // the last restack asked for
     HostSurfaceId grab_popup = 0;  // a shown popup that holds the grab

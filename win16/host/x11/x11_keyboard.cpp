@@ -4,14 +4,16 @@
 // keysym of the key, as Windows reports the key and not the character);
 // key presses carrying the characters they type, in UTF-8; the X input
 // method (XIM: uim, ibus, fcitx, ...) opened on the first activation, its
-// committed text arriving as kChars; the text being composed shown over the
-// caret ("over the spot": the input method draws it at the spot we give it,
-// which follows USER's caret), or, where the input method cannot, in its own
-// window ("root window"); auto-repeat as repeated presses without releases,
-// as on Windows.
-// Does not implement: on-the-spot preedit drawn by our edit fields, the
-// Japanese keyboard's own codes for punctuation keys (the US codes are used),
-// dead keys outside the input method.
+// committed text arriving as kChars; the text being composed shown at the
+// caret: where the input method lets us ("on the spot", preedit callbacks)
+// USER draws it in the field being typed into, told by kComposition; where
+// it draws itself, over the caret ("over the spot": at the spot we give it,
+// which follows USER's caret, with a font set of the X server's fonts,
+// which must have Japanese glyphs), or in its own window ("root window");
+// auto-repeat as repeated presses without releases, as on Windows.
+// Does not implement: the input method's status (its mode is not shown),
+// the Japanese keyboard's own codes for punctuation keys (the US codes are
+// used), dead keys outside the input method.
 #include "host/x11/x11_host.h"
 
 #include <X11/XKBlib.h>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 
 
 namespace w16 {
@@ -55,9 +58,11 @@ const KeyMap kKeyMap[] = {
     {XK_asciicircum, 0xDE}, {XK_underscore, 0xE2},
 };
 
-// The input styles we ask for, best first: the input method composes over
-// the caret, in a window of its own, or shows nothing of its work.
+// The input styles we ask for, best first: we show what the input method
+// composes at the caret ourselves, it composes over the caret, in a window
+// of its own, or shows nothing of its work.
 const XIMStyle kStyles[] = {
+    XIMPreeditCallbacks | XIMStatusNothing, XIMPreeditCallbacks | XIMStatusNone,
     XIMPreeditPosition | XIMStatusNothing, XIMPreeditPosition | XIMStatusNone,
     XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone,
 };
@@ -67,15 +72,16 @@ const XIMStyle kStyles[] = {
 const char kPreeditFonts[] = "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,-*-*-*-*-*--16-*-*-*-*-*-*-*,*";
 constexpr int kPreeditFontPx = 16;
 
-// The best style the input method offers; over the spot only with_spot.
-XIMStyle pick_style(XIM xim, bool with_spot) {
+// The best style the input method offers, leaving out those with any of
+// the `skip` bits.
+XIMStyle pick_style(XIM xim, XIMStyle skip) {
     XIMStyles* styles = nullptr;
     if (XGetIMValues(xim, XNQueryInputStyle, &styles, nullptr) || !styles)
         return XIMPreeditNothing | XIMStatusNothing;
     XIMStyle pick = XIMPreeditNone | XIMStatusNone;
     bool found = false;
     for (XIMStyle want : kStyles) {
-        if (found || (!with_spot && (want & XIMPreeditPosition))) continue;
+        if (found || (want & skip)) continue;
         for (int i = 0; i < styles->count_styles && !found; i++) found = styles->supported_styles[i] == want;
         if (found) pick = want;
     }
@@ -83,11 +89,133 @@ XIMStyle pick_style(XIM xim, bool with_spot) {
     return pick;
 }
 
+// ---- on the spot: the input method tells, we show ----------------------------
+
+void append_utf8(std::string* out, char32_t c) {
+    if (c < 0x80) {
+        *out += (char)c;
+    } else if (c < 0x800) {
+        *out += (char)(0xC0 | (c >> 6));
+        *out += (char)(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out += (char)(0xE0 | (c >> 12));
+        *out += (char)(0x80 | ((c >> 6) & 0x3F));
+        *out += (char)(0x80 | (c & 0x3F));
+    } else {
+        *out += (char)(0xF0 | (c >> 18));
+        *out += (char)(0x80 | ((c >> 12) & 0x3F));
+        *out += (char)(0x80 | ((c >> 6) & 0x3F));
+        *out += (char)(0x80 | (c & 0x3F));
+    }
+}
+
+// The characters of a pre-edit text, wide or in the locale's multibyte
+// encoding; at most its stated length.
+std::u32string chars_of(const XIMText* t) {
+    std::u32string out;
+    if (!t || t->length == 0) return out;
+    if (t->encoding_is_wchar) {
+        for (int i = 0; t->string.wide_char && i < t->length && t->string.wide_char[i]; i++)
+            out += (char32_t)t->string.wide_char[i];
+        return out;
+    }
+    const char* p = t->string.multi_byte;
+    if (!p) return out;
+    std::mbstate_t st{};
+    size_t left = strlen(p);
+    while (left > 0 && out.size() < t->length) {
+        wchar_t wc = 0;
+        size_t n = mbrtowc(&wc, p, left, &st);
+        if (n == (size_t)-1 || n == (size_t)-2) break;
+        if (n == 0) n = 1;
+        out += (char32_t)wc;
+        p += n;
+        left -= n;
+    }
+    return out;
+}
+
+// USER hears the whole composition: the text, the caret, and the part the
+// input method shows reversed (the segment being converted).
+void tell_composing(const X11Composing* c) {
+    HostEvent ev;
+    ev.type = HostEventType::kComposition;
+    ev.surface = c->id;
+    for (char32_t ch : c->text) append_utf8(&ev.text, ch);
+    ev.x = c->caret;
+    int from = -1, to = -1;
+    for (size_t i = 0; i < c->looks.size(); i++)
+        if (c->looks[i] & (XIMReverse | XIMHighlight)) {
+            if (from < 0) from = (int)i;
+            to = (int)i + 1;
+        }
+    ev.area.left = (short)std::max(0, from);
+    ev.area.right = (short)std::max(0, to);
+    c->host->push(std::move(ev));
+}
+
+// (The XIM callbacks of an input context are declared with an XIM.)
+int on_preedit_start(XIC, XPointer client, XPointer) {
+    X11Composing* c = (X11Composing*)client;
+    c->text.clear();
+    c->looks.clear();
+    c->caret = 0;
+    return -1;  // no limit on its length
+}
+
+void on_preedit_done(XIM, XPointer client, XPointer) {
+    X11Composing* c = (X11Composing*)client;
+    c->text.clear();
+    c->looks.clear();
+    c->caret = 0;
+    tell_composing(c);
+}
+
+// The characters chg_first .. chg_first + chg_length give way to the text
+// given (none: they are deleted).
+void on_preedit_draw(XIM, XPointer client, XPointer call) {
+    X11Composing* c = (X11Composing*)client;
+    const XIMPreeditDrawCallbackStruct* d = (const XIMPreeditDrawCallbackStruct*)call;
+    if (!d) return;
+    size_t first = (size_t)std::clamp(d->chg_first, 0, (int)c->text.size());
+    size_t len = (size_t)std::clamp(d->chg_length, 0, (int)(c->text.size() - first));
+    std::u32string ins = chars_of(d->text);
+    std::vector<unsigned long> looks(ins.size(), 0);
+    for (size_t i = 0; d->text && d->text->feedback && i < ins.size(); i++) looks[i] = d->text->feedback[i];
+    c->text.replace(first, len, ins);
+    c->looks.erase(c->looks.begin() + (long)first, c->looks.begin() + (long)(first + len));
+    c->looks.insert(c->looks.begin() + (long)first, looks.begin(), looks.end());
+    c->caret = std::clamp(d->caret, 0, (int)c->text.size());
+    tell_composing(c);
+}
+
+void on_preedit_caret(XIM, XPointer client, XPointer call) {
+    X11Composing* c = (X11Composing*)client;
+    XIMPreeditCaretCallbackStruct* d = (XIMPreeditCaretCallbackStruct*)call;
+    if (!d) return;
+    int to = c->caret;
+    switch (d->direction) {
+    case XIMForwardChar: to++; break;
+    case XIMBackwardChar: to--; break;
+    case XIMLineStart: to = 0; break;
+    case XIMLineEnd: to = (int)c->text.size(); break;
+    case XIMAbsolutePosition: to = d->position; break;
+    default: break;  // words and lines: not kept apart here
+    }
+    c->caret = std::clamp(to, 0, (int)c->text.size());
+    d->position = c->caret;
+    tell_composing(c);
+}
+
 void on_im_destroyed(XIM, XPointer client, XPointer) {
     // The input method server went away: its handles are dead.
     X11Host* h = (X11Host*)client;
     h->xim = nullptr;
-    for (auto& s : h->surfaces) s->xic = nullptr;
+    for (auto& s : h->surfaces) {
+        s->xic = nullptr;
+        if (s->composing.text.empty()) continue;
+        on_preedit_done(nullptr, (XPointer)&s->composing, nullptr);
+    }
 }
 
 // Latin-1 bytes (XLookupString without an input method) as UTF-8.
@@ -161,8 +289,21 @@ void X11Host::close_im() {
 
 void X11Host::make_ic(X11Surface* s) {
     if (!xim || s->xic || s->info.popup) return;
-    XIMStyle style = pick_style(xim, true);
-    if (style & XIMPreeditPosition) {
+    XIMStyle style = pick_style(xim, 0);
+    if (style & XIMPreeditCallbacks) {
+        s->composing.host = this;
+        s->composing.id = s->id;
+        XPointer me = (XPointer)&s->composing;
+        XICCallback start{me, on_preedit_start};
+        XIMCallback done{me, on_preedit_done}, draw{me, on_preedit_draw}, caret{me, on_preedit_caret};
+        XVaNestedList pre = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                                                XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+        s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win,
+                           XNPreeditAttributes, pre, nullptr);
+        XFree(pre);
+        if (!s->xic) style = pick_style(xim, XIMPreeditCallbacks);
+    }
+    if (!s->xic && (style & XIMPreeditPosition)) {
         // The input method may draw with our fonts: made once, on first need.
         if (!xim_fonts) {
             char** missing = nullptr;
@@ -179,7 +320,7 @@ void X11Host::make_ic(X11Surface* s) {
             XFree(pre);
         }
         s->xic_spot = s->xic != nullptr;
-        if (!s->xic) style = pick_style(xim, false);
+        if (!s->xic) style = pick_style(xim, XIMPreeditCallbacks | XIMPreeditPosition);
     }
     if (!s->xic)
         s->xic = XCreateIC(xim, XNInputStyle, style, XNClientWindow, s->win, XNFocusWindow, s->win, nullptr);

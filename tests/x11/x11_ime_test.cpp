@@ -221,4 +221,25 @@ TEST_F(X11Ime, ThePreeditIsDrawnOverTheCaret) {
     EXPECT_TRUE(pump_until([&] { return field_text() == want; })) << field_text();
 }
 
+// The input method went away and came back (restarted, or started after
+// the program): meanwhile keys type themselves, then romaji go through it
+// again, with no new start of the program.
+TEST_F(X11Ime, AnInputMethodThatComesBackIsUsedAgain) {
+    keys("key a");  // the first key opens the input method
+    ASSERT_TRUE(pump_until([&] { return field_text() == "a"; })) << field_text();
+    im_.stop();
+    ASSERT_TRUE(pump_until([&] { return host->im_watched; })) << "the host noticed it went";
+    keys("type --delay 20 bc");
+    EXPECT_TRUE(pump_until([&] { return field_text() == "abc"; })) << field_text();
+
+    ASSERT_TRUE(im_.start(server.display())) << im_.why();
+    ASSERT_TRUE(pump_until([&] { return !host->im_watched && host->xim; })) << "the host found it again";
+    keys("key shift+space");
+    keys("type --delay 20 nihongo");
+    keys("key space");
+    keys("key Return");
+    std::string want = "abc" + qvtest::cp932("日本語");
+    EXPECT_TRUE(pump_until([&] { return field_text() == want; })) << field_text();
+}
+
 }  // namespace

@@ -215,6 +215,7 @@ public:
     XIM xim = nullptr;
     bool xim_tried = false;
     XFontSet xim_fonts = nullptr;  // what over-the-spot input contexts are given
+    bool im_watched = false;       // waiting for the named input method to come
 
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;
@@ -273,6 +274,8 @@ public:
     // x11_keyboard.cpp
     void open_im();
     void close_im();
+    void watch_for_im();
+    void unwatch_im();
     void make_ic(X11Surface* s);
     XPoint caret_spot(const X11Surface* s) const;
     void send_spot(X11Surface* s);

@@ -3,8 +3,8 @@
 // Implements: keysyms mapped to Windows virtual-key codes (the unshifted
 // keysym of the key, as Windows reports the key and not the character);
 // key presses carrying the characters they type, in UTF-8; the X input
-// method (XIM: uim, ibus, fcitx, ...) opened on the first activation, its
-// committed text arriving as kChars; the text being composed shown at the
+// method (XIM: uim, ibus, fcitx, ...) opened on the first activation, and
+// again when it comes (back) later, its committed text arriving as kChars; the text being composed shown at the
 // caret: where the input method lets us ("on the spot", preedit callbacks)
 // USER draws it in the field being typed into, told by kComposition; where
 // it draws itself, over the caret ("over the spot": at the spot we give it,
@@ -208,7 +208,8 @@ void on_preedit_caret(XIM, XPointer client, XPointer call) {
 }
 
 void on_im_destroyed(XIM, XPointer client, XPointer) {
-    // The input method server went away: its handles are dead.
+    // The input method server went away: its handles are dead. Keys type
+    // themselves until it comes back.
     X11Host* h = (X11Host*)client;
     h->xim = nullptr;
     for (auto& s : h->surfaces) {
@@ -216,6 +217,16 @@ void on_im_destroyed(XIM, XPointer client, XPointer) {
         if (s->composing.text.empty()) continue;
         on_preedit_done(nullptr, (XPointer)&s->composing, nullptr);
     }
+    h->watch_for_im();
+}
+
+// The input method XMODIFIERS names came up, after the program or again:
+// typing goes through it from now on.
+void on_im_instantiated(Display*, XPointer client, XPointer) {
+    X11Host* h = (X11Host*)client;
+    h->unwatch_im();
+    h->close_im();
+    h->open_im();
 }
 
 // Latin-1 bytes (XLookupString without an input method) as UTF-8.
@@ -266,7 +277,9 @@ void X11Host::open_im() {
     XSetLocaleModifiers("");
     xim = XOpenIM(dpy, nullptr, nullptr, nullptr);
     if (!xim) {
-        // XMODIFIERS names an input method that is not running: the built-in one.
+        // XMODIFIERS names an input method that is not running (yet): the
+        // built-in one until it comes.
+        watch_for_im();
         XSetLocaleModifiers("@im=none");
         xim = XOpenIM(dpy, nullptr, nullptr, nullptr);
     }
@@ -274,6 +287,21 @@ void X11Host::open_im() {
     XIMCallback destroy{(XPointer)this, on_im_destroyed};
     XSetIMValues(xim, XNDestroyCallback, &destroy, nullptr);
     for (auto& s : surfaces) make_ic(s.get());
+}
+
+// Xlib keeps the wish under the locale modifiers it was made with: those
+// that name the desktop's input method.
+void X11Host::watch_for_im() {
+    if (im_watched) return;
+    XSetLocaleModifiers("");
+    im_watched = XRegisterIMInstantiateCallback(dpy, nullptr, nullptr, nullptr, on_im_instantiated, (XPointer)this);
+}
+
+void X11Host::unwatch_im() {
+    if (!im_watched) return;
+    XSetLocaleModifiers("");
+    XUnregisterIMInstantiateCallback(dpy, nullptr, nullptr, nullptr, on_im_instantiated, (XPointer)this);
+    im_watched = false;
 }
 
 void X11Host::close_im() {

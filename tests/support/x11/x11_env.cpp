@@ -66,6 +66,22 @@ bool wm_present(Display* dpy) {
     return found;
 }
 
+// Other clients' windows may go at any moment, between listing them and
+// reading them: while the probe looks, an error about one is no failure
+// (Xlib's own handler would end the test program). Every look is a round
+// trip, so its errors arrive while the guard stands.
+class Tolerant {
+public:
+    Tolerant() : was_(XSetErrorHandler(ignore)) {}
+    ~Tolerant() { XSetErrorHandler(was_); }
+    Tolerant(const Tolerant&) = delete;
+    Tolerant& operator=(const Tolerant&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    XErrorHandler was_;
+};
+
 }  // namespace
 
 bool have_program(const char* name) {
@@ -175,7 +191,8 @@ void Background::stop() { end_process(&pid_); }
 
 Probe::Probe(const std::string& display) {
     // The error handler is the host's (Xlib has one per process): make the
-    // host before the probe.
+    // host before the probe. Looks at other clients' windows tolerate
+    // errors about windows that went meanwhile.
     dpy_ = XOpenDisplay(display.c_str());
 }
 
@@ -184,6 +201,7 @@ Probe::~Probe() {
 }
 
 std::string Probe::text_property(Window w, const char* name) {
+    Tolerant guard;
     Atom type;
     int format;
     unsigned long n, after;
@@ -198,6 +216,7 @@ std::string Probe::text_property(Window w, const char* name) {
 }
 
 std::vector<long> Probe::long_property(Window w, const char* name) {
+    Tolerant guard;
     Atom type;
     int format;
     unsigned long n, after;
@@ -219,6 +238,7 @@ bool Probe::has_atom(Window w, const char* prop, const char* atom) {
 }
 
 Window Probe::find(const std::string& name, const std::string& cls) {
+    Tolerant guard;
     // Depth-first over the whole tree: under a window manager the clients
     // sit inside its frames.
     std::vector<Window> todo{root()};
@@ -248,6 +268,7 @@ Window Probe::find(const std::string& name, const std::string& cls) {
 }
 
 bool Probe::geometry(Window w, int* x, int* y, int* cx, int* cy) {
+    Tolerant guard;
     Window r, child;
     int gx, gy;
     unsigned gw, gh, border, d;

@@ -3,6 +3,7 @@
 # the floor itself or one below it. FLOOR is the floor, SEEN the folders it
 # may include (comma-separated), ALL every floor, ROOT the source root,
 # STAMP the file written when all is well.
+cmake_policy(VERSION 3.20)  # a script has no project to set the policies
 string(REPLACE "," ";" seen "${SEEN}")
 file(GLOB_RECURSE files ${ROOT}/${FLOOR}/*.cpp ${ROOT}/${FLOOR}/*.h)
 set(climbs "")

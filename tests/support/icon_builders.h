@@ -81,22 +81,34 @@ inline std::string dib(const Image& im) {
     return s;
 }
 
-inline std::string ico(const std::vector<Image>& images) {
+// The header an .ico file and a group directory share: reserved, type 1, count.
+inline std::string directory_header(size_t count) {
     std::string s;
     add16(s, 0);
     add16(s, 1);
-    add16(s, uint32_t(images.size()));
+    add16(s, uint32_t(count));
+    return s;
+}
+
+// The first 12 bytes of a directory entry, the same in both; what follows is
+// the image's offset (.ico) or its resource id (group).
+inline void directory_entry(std::string& s, const Image& im, size_t bytes) {
+    s += char(im.w & 0xFF);
+    s += char(im.h & 0xFF);
+    s += char(0);
+    s += char(0);
+    add16(s, 1);
+    add16(s, uint32_t(im.bits));
+    add32(s, uint32_t(bytes));
+}
+
+inline std::string ico(const std::vector<Image>& images) {
+    std::string s = directory_header(images.size());
     std::vector<std::string> data;
     for (const Image& im : images) data.push_back(dib(im));
     size_t at = 6 + 16 * images.size();
     for (size_t i = 0; i < images.size(); ++i) {
-        s += char(images[i].w & 0xFF);
-        s += char(images[i].h & 0xFF);
-        s += char(0);
-        s += char(0);
-        add16(s, 1);
-        add16(s, uint32_t(images[i].bits));
-        add32(s, uint32_t(data[i].size()));
+        directory_entry(s, images[i], data[i].size());
         add32(s, uint32_t(at));
         at += data[i].size();
     }
@@ -107,18 +119,9 @@ inline std::string ico(const std::vector<Image>& images) {
 // A group directory: the .ico header with 14-byte entries naming icon ids.
 inline std::string group(const std::vector<Image>& images, const std::vector<std::string>& data,
                          uint32_t firstId) {
-    std::string s;
-    add16(s, 0);
-    add16(s, 1);
-    add16(s, uint32_t(images.size()));
+    std::string s = directory_header(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
-        s += char(images[i].w & 0xFF);
-        s += char(images[i].h & 0xFF);
-        s += char(0);
-        s += char(0);
-        add16(s, 1);
-        add16(s, uint32_t(images[i].bits));
-        add32(s, uint32_t(data[i].size()));
+        directory_entry(s, images[i], data[i].size());
         add16(s, uint32_t(firstId + i));
     }
     return s;

@@ -22,27 +22,16 @@ static std::string absolute(const std::string& path) {
     return cwd == "/" ? "/" + path : cwd + "/" + path;
 }
 
-// The first $PATH entry holding an executable `name`; an empty entry is the
-// working directory, as for the shell.
-static std::string search_path(const std::string& name) {
-    const char* env = std::getenv("PATH");
-    std::string list = env ? env : "/usr/local/bin:/usr/bin:/bin";
-    size_t i = 0;
-    for (;;) {
-        size_t j = list.find(':', i);
-        std::string dir = list.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        std::string candidate = absolute((dir.empty() ? "." : dir) + "/" + name);
-        if (host()->files().stat(candidate).is_exec) return candidate;
-        if (j == std::string::npos) return "";
-        i = j + 1;
-    }
-}
-
 void module_set_program(const char* argv0) {
     g_program.clear();
     if (!argv0 || !*argv0) return;
     std::string arg = argv0;
-    g_program = arg.find('/') != std::string::npos ? absolute(arg) : search_path(arg);
+    if (arg.find('/') != std::string::npos) {
+        g_program = absolute(arg);
+    } else {
+        std::string found = host()->processes().find_in_path(arg);
+        if (!found.empty()) g_program = absolute(found);
+    }
 }
 
 std::string module_program_host_path() {

@@ -12,6 +12,7 @@
 
 #include "app/bar_fixture.h"
 #include "base/barids.h"
+#include "base/fatal.h"
 #include "base/geometry.h"
 #include "base/paths.h"
 #include "base/texts.h"
@@ -277,6 +278,23 @@ TEST_F(LauncherListDialog, OkRepairsTheListAndTheBarShowsItAtOnce) {
     finish(h);
     std::string ini = read_ini();
     EXPECT_NE(std::string::npos, ini.find("Applications=4")) << ini;
+}
+
+// A repair on OK that runs out of memory ends the bar with one message: the
+// dialog's stop and the bar's own do not both speak.
+TEST_F(LauncherListDialog, ARepairWithoutMemoryStopsTheBarWithOneMessage) {
+    write_ini(list_ini({{"a", "Z:\\BIN\\TRUE"}, {"P2", kPage}}));  // OK drops the empty page
+    Harness h;
+    open_dialog(h);
+    h.call([](Harness&) { w16::fail_nth(w16::Fault::kGlobal, 1); });
+    press(h, IDOK);
+    MessageBoxFacts seen;
+    w16::answer_message_box(h, IDOK, &seen);
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    w16::fail_nth(w16::Fault::kGlobal, 0);
+    EXPECT_EQ(AppText(IDS_NOMEMORY), seen.text);
+    EXPECT_EQ(0, w16::find_dialog(kDlg));
 }
 
 TEST_F(LauncherListDialog, DeleteAsksForAllButSeparatorsAndKeepsASelection) {

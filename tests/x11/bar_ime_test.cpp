@@ -100,8 +100,13 @@ protected:
         // dialog opens with the focus in its command field.
         keys("mousemove 98 12 click 1");
         ASSERT_TRUE(x11test::eventually([&] { return (dlg_ = probe_->find(kRunCaption, "")) != 0; }, 5000));
+        // Its window is made before the dialog is placed and shown.
         int x = 0, y = 0, cx = 0, cy = 0;
-        ASSERT_TRUE(probe_->geometry(dlg_, &x, &y, &cx, &cy));
+        ASSERT_TRUE(x11test::eventually([&] {
+            XWindowAttributes wa{};
+            return XGetWindowAttributes(probe_->dpy(), dlg_, &wa) && wa.map_state == IsViewable &&
+                   probe_->geometry(dlg_, &x, &y, &cx, &cy);
+        }, 5000));
         dialog_ = Box{x, y, x + cx, y + cy};
     }
 

@@ -1,7 +1,8 @@
 // bar_ime_test.cpp — Japanese typed into the real program's run-file dialog
 // through a real input method (uim's XIM server with Anthy, support/x11/x11_ime.h)
 // on a private Xvfb: a command whose word was converted in two segments
-// reaches the started program and the run history as the user wrote it; the
+// (shown as such while converting) reaches the started program and the run
+// history as the user wrote it; the
 // text being composed is drawn over the caret of the command field, and
 // follows it as the typing goes on.
 // The field draws what is composed itself, in its own font, as the input
@@ -183,15 +184,26 @@ protected:
     Box dialog_;
 };
 
-// Shift+Space switches Anthy on and off, Space converts, the first Return
-// commits: 私の|名前は are two segments of one conversion. The second Return
-// is the dialog's OK; the program gets the word, the history keeps the
-// command in the program's own code page.
+// Shift+Space switches Anthy on and off, Space converts: 私の|名前は are two
+// segments of one conversion, the first highlighted in the field, Right
+// moves the highlight to the second. The first Return commits both, the
+// second is the dialog's OK: the program gets the word, the history keeps
+// the command in the program's own code page.
 TEST_F(BarImeOnX11, ACommandConvertedInTwoSegmentsReachesTheProgramAsShiftJis) {
     type("rec.exe ");
+    Box at = caret();
+    ASSERT_FALSE(at.empty()) << "no caret blinks in the dialog " << dialog_;
+    const int full_width = at.height() - 2;  // at least, for a kana or kanji
     keys("key shift+space");
     type("watashinonamaeha");
     keys("key space");
+    Box first, second;
+    EXPECT_TRUE(x11test::eventually([&] { return (first = highlighted(at)).width() > full_width; }, 5000))
+        << "the first segment is highlighted: " << first;
+    EXPECT_LT(first.width(), 3 * (full_width + 2)) << "私の, not all of 私の名前は: " << first;
+    keys("key Right");
+    EXPECT_TRUE(x11test::eventually([&] { return (second = highlighted(at)).left >= first.right - 1; }, 5000))
+        << "the second segment is highlighted: " << second << ", the first was " << first;
     keys("key Return");
     keys("key shift+space");
     keys("key Return");

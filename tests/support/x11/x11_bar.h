@@ -11,6 +11,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ protected:
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test program that dies takes it along
             setenv("DISPLAY", server_.display().c_str(), 1);
             setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +21,14 @@ namespace x11test {
 namespace {
 
 int spawn(const std::vector<std::string>& argv, const std::string& display, int keep_fd,
-          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+          const std::vector<std::pair<std::string, std::string>>& env = {}, bool own_group = false) {
     pid_t pid = fork();
+    if (pid > 0 && own_group) setpgid(pid, pid);  // either side may come first
     if (pid != 0) return pid;
+    if (own_group) setpgid(0, 0);
+    // A test program that dies takes along what it started (uim-xim even
+    // outlives its X server).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     int null_fd = open("/dev/null", O_RDWR);
@@ -183,11 +189,17 @@ Background::~Background() { stop(); }
 bool Background::start(const std::vector<std::string>& argv, const std::string& display,
                        const std::vector<std::pair<std::string, std::string>>& env) {
     stop();
-    pid_ = spawn(argv, display, -1, env);
+    pid_ = spawn(argv, display, -1, env, true);
     return pid_ > 0;
 }
 
-void Background::stop() { end_process(&pid_); }
+void Background::stop() {
+    if (pid_ <= 0) return;
+    const pid_t group = pid_;
+    kill(-group, SIGTERM);  // the program and what it started, while the group is surely ours
+    end_process(&pid_);
+    kill(-group, SIGKILL);  // what it left behind, should it linger
+}
 
 Probe::Probe(const std::string& display) {
     // The error handler is the host's (Xlib has one per process): make the

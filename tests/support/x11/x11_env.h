@@ -40,8 +40,9 @@ private:
 };
 
 // A program of a test running in the background on a display, with
-// variables added to its environment (an input method, a tool); it is ended
-// by stop() or with the object.
+// variables added to its environment (an input method, a tool), in a
+// process group of its own; it is ended by stop() or with the object, and
+// with it the helpers it started and left behind (uim's helper server).
 class Background {
 public:
     Background() = default;

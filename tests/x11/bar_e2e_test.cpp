@@ -5,7 +5,9 @@
 // settings dialog, opened from its tool button, moves the bar at once; a
 // program typed into the run-file dialog starts and is remembered;
 // minimized without a window manager, the bar is an icon at the bottom left
-// that a double click turns back into the bar on its edge.
+// that a double click turns back into the bar on its edge. Under openbox:
+// the bar on every workspace and its dialog on the current one, and a drag
+// from a program that holds the pointer bringing the hidden bar out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +16,7 @@
 
 #include "support/x11/x11_bar.h"
 #include "support/x11/x11_env.h"
+#include "xdnd_source.h"
 
 namespace {
 
@@ -65,9 +68,7 @@ TEST_F(BarOnX11, ANewEntryTypedInTheLauncherListShowsOnTheBarAndIsSaved) {
     std::string program = root_ + "/tool.exe";
     std::ofstream(program, std::ios::binary) << "#!/bin/sh\n";
     chmod(program.c_str(), 0755);
-    std::string dos = "Z:" + program;
-    for (char& c : dos)
-        if (c == '/') c = '\\';
+    std::string dos = dos_path(program);
     start_bar();
     x11test::Probe probe(server_.display());
     Window w = 0;
@@ -238,6 +239,135 @@ TEST_F(BarOnX11, MinimizedWithoutAWindowManagerItIsAnIconThatADoubleClickRestore
     EXPECT_TRUE(x11test::eventually(on_its_edge, 5000)) << x << "," << y << " " << cx << "x" << cy;
     EXPECT_TRUE(x11test::eventually([&] { return probe.find("Quorvel", "#32772") == 0; }, 3000));
     EXPECT_TRUE(x11test::eventually([&] { return probe.pixel(300, 12) == 0xC0C0C0; }, 3000));
+    close_bar(probe, w);
+}
+
+// The bar on a desktop with workspaces (openbox, four of them).
+class BarOnX11Desktop : public BarOnX11 {
+protected:
+    bool with_wm() const override { return true; }
+
+    bool viewable(x11test::Probe& probe, Window w) {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(probe.dpy(), w, &wa) && wa.map_state == IsViewable;
+    }
+    bool at(x11test::Probe& probe, Window w, int x, int y, int cx, int cy) {
+        int gx = -1, gy = -1, gcx = 0, gcy = 0;
+        return probe.geometry(w, &gx, &gy, &gcx, &gcy) && gx == x && gy == y && gcx == cx && gcy == cy;
+    }
+    void set_desktop(int n) { ASSERT_EQ(0, server_.run("xdotool set_desktop " + std::to_string(n))); }
+};
+
+// The bar is on every workspace, out of the taskbar and the pager, and
+// stays where it is when the user switches; its launcher-list dialog is a
+// dialog of the bar's on the workspace it opened on, with the program's icon.
+TEST_F(BarOnX11Desktop, IsOnEveryWorkspaceAndItsDialogOnTheCurrentOne) {
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return viewable(probe, w) && at(probe, w, 0, 0, 640, 25); }, 5000));
+    std::vector<long> desk = probe.long_property(w, "_NET_WM_DESKTOP");
+    ASSERT_EQ(1u, desk.size());
+    EXPECT_EQ(0xFFFFFFFFu, (uint32_t)desk[0]);
+    EXPECT_TRUE(probe.has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(probe.has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+    std::vector<long> icon = probe.long_property(w, "_NET_WM_ICON");
+    ASSERT_EQ(2u + 32 * 32, icon.size()) << "the program's icon";
+
+    set_desktop(2);
+    ASSERT_TRUE(x11test::eventually([&] {
+        std::vector<long> cur = probe.long_property(probe.root(), "_NET_CURRENT_DESKTOP");
+        return cur.size() == 1 && cur[0] == 2;
+    }));
+    EXPECT_TRUE(x11test::eventually([&] { return viewable(probe, w) && probe.pixel(300, 12) == 0xC0C0C0; }))
+        << "the bar stays on the screen";
+    EXPECT_TRUE(at(probe, w, 0, 0, 640, 25));
+
+    keys("mousemove 56 12 click 1");  // the third tool item: the launcher list
+    Window dlg = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (dlg = probe.find("ランチャー設定", "")) != 0 && viewable(probe, dlg); }, 5000));
+    EXPECT_TRUE(probe.has_atom(dlg, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_EQ(std::vector<long>{(long)w}, probe.long_property(dlg, "WM_TRANSIENT_FOR"));
+    EXPECT_EQ(std::vector<long>{2}, probe.long_property(dlg, "_NET_WM_DESKTOP"));
+    EXPECT_FALSE(probe.has_atom(dlg, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(icon, probe.long_property(dlg, "_NET_WM_ICON"));
+    // Elsewhere the dialog is not to be seen; the bar is.
+    set_desktop(0);
+    EXPECT_TRUE(x11test::eventually([&] { return !viewable(probe, dlg) && viewable(probe, w); }));
+    set_desktop(2);
+    ASSERT_TRUE(x11test::eventually([&] { return viewable(probe, dlg); }));
+    // The user clicks the dialog back into focus (the window manager may
+    // still be giving it to another window after the switch) and leaves it.
+    keys("windowactivate --sync " + std::to_string(dlg));
+    keys("key Escape");
+    ASSERT_TRUE(x11test::eventually([&] { return probe.find("ランチャー設定", "") == 0; }, 5000));
+    close_bar(probe, w);
+}
+
+// A file dragged from a file manager (which holds the pointer: no pointer
+// event of the drag reaches the bar) to the hidden bar's strip brings the
+// bar out; dropped on the application button, it starts that button's
+// program with the file; once the pointer has left, the bar hides again.
+// The drag is moved by the user's hand, and once by warps, which only the
+// drag's own messages report.
+TEST_F(BarOnX11Desktop, AHiddenBarComesOutForADragAndTheDropStartsTheButtonUnderThePointer) {
+    std::string program = root_ + "/drop.exe";  // a script: started as itself
+    std::string out = root_ + "/dropped";
+    std::ofstream(program, std::ios::binary) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << out << ".part && mv "
+                                             << out << ".part " << out << "\n";
+    chmod(program.c_str(), 0755);
+    std::string file = root_ + "/note.txt";
+    std::ofstream(file) << "note\n";
+    std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary)
+        << "[Internal]\r\nVersion=0.92b\r\n[ToolBar]\r\nHideToolBar=1\r\n"
+        << "[Application]\r\nApplications=2\r\nTitle1=\"Drop\"\r\nAppFil1=" << dos_path(program)
+        << "\r\nDropFil1=1\r\n";
+    start_bar();
+    x11test::Probe probe(server_.display());
+    Window w = 0;
+    ASSERT_TRUE(x11test::eventually([&] { return (w = probe.find("Quorvel", "QUORVL")) != 0; }, 10000));
+    ASSERT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 25) && probe.pixel(300, 12) == 0xC0C0C0; }, 5000));
+    // The application button: what is drawn on the application area.
+    int first = -1;
+    ASSERT_TRUE(x11test::eventually([&] {
+        for (int x = 175; x < 450 && first < 0; x++)
+            if (probe.pixel(x, 12) != 0xC0C0C0) first = x;
+        return first >= 0;
+    }, 5000)) << "no application button";
+    int bx = first + 5;  // inside the button, clear of its edges
+
+    // Another program becomes active and the pointer is away: the bar hides
+    // to a strip of one pixel along the top edge.
+    Display* d = probe.dpy();
+    Window other = XCreateSimpleWindow(d, probe.root(), 200, 200, 200, 100, 0, 0, 0xFFFFFF);
+    XStoreName(d, other, "Other");
+    XMapWindow(d, other);
+    XSync(d, False);
+    keys("mousemove 320 300");
+    keys("windowactivate --sync " + std::to_string(other));
+    ASSERT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden";
+
+    for (bool warp : {false, true}) {
+        SCOPED_TRACE(warp ? "moved by warps" : "moved by hand");
+        std::filesystem::remove(out);
+        int drag = x11test::xdnd_drag_async(
+            server_.display(), {{320, 300, 600, -1, -1, warp}, {bx, 0, 0, bx, 12, warp}, {bx, 12, 0, -1, -1, warp}},
+            "file://" + file + "\r\n", 320, 300);
+        EXPECT_EQ(x11test::kXdndDone, x11test::xdnd_wait(drag, 20000)) << "the bar never came out for the drag";
+        std::string got;
+        EXPECT_TRUE(x11test::eventually([&] {
+            std::ifstream f(out);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            got = ss.str();
+            return !got.empty();
+        }, 5000)) << "the button's program never started";
+        EXPECT_EQ(file + "\n", got);
+        EXPECT_TRUE(x11test::eventually([&] { return at(probe, w, 0, 0, 640, 1); }, 5000)) << "never hidden again";
+    }
+    XDestroyWindow(d, other);
+    XSync(d, False);
     close_bar(probe, w);
 }
 

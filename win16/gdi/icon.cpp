@@ -96,6 +96,20 @@ bool gdi_icon_size(HICON hicon, int* width, int* height) {
     return true;
 }
 
+bool gdi_icon_argb(HICON hicon, int* width, int* height, std::vector<uint32_t>* argb) {
+    IconObj* ic = gdi_icon(hicon);
+    if (!ic) return false;
+    size_t n = static_cast<size_t>(ic->width) * ic->height;
+    argb->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t a = ic->has_alpha ? ic->alpha[i] : (ic->mask[i] ? 0u : 255u);
+        (*argb)[i] = a ? (a << 24) | (ic->color[i] & 0xFFFFFFu) : 0u;
+    }
+    *width = ic->width;
+    *height = ic->height;
+    return true;
+}
+
 }  // namespace w16
 
 using namespace w16;

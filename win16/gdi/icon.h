@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -31,5 +32,10 @@ HICON gdi_builtin_icon(int idi);
 
 // Width and height of an icon; false for a bad handle.
 bool gdi_icon_size(HICON hicon, int* width, int* height);
+
+// An icon as the desktop shows it: pixels 0xAARRGGBB with straight alpha,
+// row-major. Where the mask lets the screen through the pixel is clear (an
+// inverting pixel too: a desktop cannot invert). False for a bad handle.
+bool gdi_icon_argb(HICON hicon, int* width, int* height, std::vector<uint32_t>* argb);
 
 }  // namespace w16

@@ -76,6 +76,17 @@ struct HostEvent {
 // How a surface is shown.
 enum class HostShow : uint8_t { kHidden, kShown, kIconic };
 
+// What a surface is to the desktop (taskbars, pagers, workspaces); USER
+// decides it from the window's styles.
+enum class HostSurfaceKind : uint8_t {
+    kNormal,  // a window of its own: in the taskbar, on the workspace it opens on
+    kPanel,   // a bar along the screen: on every workspace, out of the taskbar
+              // and the pager (in the taskbar while minimised, to come back from)
+    kDialog,  // an owned window, a dialog or a message box: on the workspace
+              // it opens on, its owner's transient (the owner is `owner`, when
+              // it has one)
+};
+
 // What the host needs to know to make a surface.
 struct HostSurfaceInfo {
     RECT rect{};                 // screen coordinates
@@ -85,8 +96,14 @@ struct HostSurfaceInfo {
     bool accept_files = false;
     bool popup = false;          // a popup menu or drop-down list: above
                                  // everything, outside the window manager
+    HostSurfaceKind kind = HostSurfaceKind::kNormal;  // ignored for a popup
     std::string title;           // UTF-8
     std::string class_name;      // the window class (UTF-8), for desktop tools
+    // The program's icon for taskbars and window switchers: icon_width x
+    // icon_height pixels 0xAARRGGBB (straight alpha), row-major; empty for none.
+    int icon_width = 0;
+    int icon_height = 0;
+    std::vector<uint32_t> icon;
 };
 
 class Host {
@@ -143,7 +160,9 @@ public:
     // Sends every pointer event to the surface until released with id 0
     // (SetCapture, ReleaseCapture, a tracking popup menu).
     virtual void pointer_capture(HostSurfaceId id) { (void)id; }
-    // The pointer's position on the screen; false when the host cannot tell.
+    // The pointer's position on the screen, true also while another program
+    // holds the pointer or the pointer is over another program's window;
+    // false when the host cannot tell.
     virtual bool pointer_position(int* x, int* y) { (void)x; (void)y; return false; }
     // Asks the desktop to make the surface active (SetActiveWindow,
     // SetFocus on a top-level window); the answer arrives as kActivate.

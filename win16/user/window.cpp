@@ -6,7 +6,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "gdi/icon.h"
 #include "kernel/cp932.h"
+#include "user/dialog.h"
 #include "user/queue.h"
 #include "win16/kernel.h"
 
@@ -104,6 +106,31 @@ void wnd_free_slot(Wnd* w) {
     *w = Wnd{};
 }
 
+// What the desktop makes of a top-level window, from its styles. Tracked
+// menus and drop-down lists are popups (outside the window manager's hands,
+// info.popup). An owned window is its owner's dialog, as Windows keeps it
+// above its owner; a dialog or message box without an owner (one shown
+// before the program's window exists) is a dialog too. An unowned WS_POPUP
+// without a caption is a bar along the screen, a piece of the desktop rather
+// than a document: on every workspace and out of the taskbar. Anything else
+// is a window of its own.
+HostSurfaceKind kind_of(const Wnd* w) {
+    const WndClass* c = wnd_class(w);
+    if (w->owner || (c && c->name == kDialogClass)) return HostSurfaceKind::kDialog;
+    if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) return HostSurfaceKind::kPanel;
+    return HostSurfaceKind::kNormal;
+}
+
+// The icon taskbars show for a window: its class icon, else its owner's
+// (a dialog's class has none: it shows the program's).
+void set_icon(const Wnd* w, HostSurfaceInfo* info) {
+    for (int depth = 0; w && depth < kMaxWindows; depth++, w = wnd_get(w->owner)) {
+        WndClass* c = wnd_class(w);
+        if (c && c->icon && gdi_icon_argb(c->icon, &info->icon_width, &info->icon_height, &info->icon))
+            return;
+    }
+}
+
 bool make_surface(Wnd* w) {
     w->surface = std::make_unique<Surface>();
     surface_resize(w->surface.get(), w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
@@ -120,6 +147,8 @@ bool make_surface(Wnd* w) {
                        (lstrcmpi(c->name.c_str(), "LISTBOX") == 0 && (w->style & WS_POPUP)));
     if (c) info.class_name = cp932_to_utf8(c->name);
     info.title = cp932_to_utf8(w->text);
+    info.kind = kind_of(w);
+    set_icon(w, &info);
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;
 }

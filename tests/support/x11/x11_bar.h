@@ -3,7 +3,8 @@
 // The program is copied from the build tree into a temporary folder of its
 // own (its INI file beside it, a version that skips the first-start notes),
 // started there as a user starts it, with variables of a test added to its
-// environment, and ended by the desktop's close or killed at the end.
+// environment, and ended by the desktop's close or killed at the end. A
+// fixture that overrides with_wm() runs it under openbox.
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its names.
 #pragma once
 
@@ -33,11 +34,14 @@ class BarSession : public ::testing::Test {
 protected:
     using Env = std::vector<std::pair<std::string, std::string>>;
 
-    // Starts the server (without a window manager) and lays out the
-    // program's folder. Skips the test when Xvfb is missing.
+    // Starts the server (with openbox when with_wm()) and lays out the
+    // program's folder. Skips the test when Xvfb, or openbox and xdotool
+    // with a window manager, are missing.
     void SetUp() override {
         if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(server_.start(640, 480, false));
+        if (with_wm() && !have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+        if (with_wm() && !have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(server_.start(640, 480, with_wm()));
         ASSERT_TRUE(tmp_.make("qvx11bar"));
         root_ = tmp_.path();
         std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel", root_ + "/QUORVEL");
@@ -45,6 +49,8 @@ protected:
         std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
         std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n";
     }
+
+    virtual bool with_wm() const { return false; }
 
     void TearDown() override {
         if (pid_ > 0) {
@@ -109,6 +115,13 @@ protected:
 
     // Types keys into whatever has the focus, as a user would (xdotool).
     void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
+
+    // The DOS path of a host path, on drive Z:.
+    static std::string dos_path(std::string host) {
+        for (char& c : host)
+            if (c == '/') c = '\\';
+        return "Z:" + host;
+    }
 
     XServer server_;
     qvtest::TempDir tmp_;

@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -71,22 +72,6 @@ bool wm_present(Display* dpy) {
     if (data) XFree(data);
     return found;
 }
-
-// Other clients' windows may go at any moment, between listing them and
-// reading them: while the probe looks, an error about one is no failure
-// (Xlib's own handler would end the test program). Every look is a round
-// trip, so its errors arrive while the guard stands.
-class Tolerant {
-public:
-    Tolerant() : was_(XSetErrorHandler(ignore)) {}
-    ~Tolerant() { XSetErrorHandler(was_); }
-    Tolerant(const Tolerant&) = delete;
-    Tolerant& operator=(const Tolerant&) = delete;
-
-private:
-    static int ignore(Display*, XErrorEvent*) { return 0; }
-    XErrorHandler was_;
-};
 
 }  // namespace
 
@@ -201,10 +186,21 @@ void Background::stop() {
     kill(-group, SIGKILL);  // what it left behind, should it linger
 }
 
+namespace {
+
+// A window may go between two requests about it (a dialog closing while the
+// probe looks for windows): a desktop tool takes that as "not there".
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 Probe::Probe(const std::string& display) {
-    // The error handler is the host's (Xlib has one per process): make the
-    // host before the probe. Looks at other clients' windows tolerate
-    // errors about windows that went meanwhile.
+    // The error handler is the host's where a host runs in this process
+    // (Xlib has one per process): make the host before the probe. Without
+    // one, Xlib's own would end the test at the first error.
+    XErrorHandler current = XSetErrorHandler(nullptr);
+    XErrorHandler xlib_default = XSetErrorHandler(current);
+    if (current == xlib_default) XSetErrorHandler(ignore_errors);
     dpy_ = XOpenDisplay(display.c_str());
 }
 
@@ -213,7 +209,6 @@ Probe::~Probe() {
 }
 
 std::string Probe::text_property(Window w, const char* name) {
-    Tolerant guard;
     Atom type;
     int format;
     unsigned long n, after;
@@ -228,7 +223,6 @@ std::string Probe::text_property(Window w, const char* name) {
 }
 
 std::vector<long> Probe::long_property(Window w, const char* name) {
-    Tolerant guard;
     Atom type;
     int format;
     unsigned long n, after;
@@ -250,7 +244,6 @@ bool Probe::has_atom(Window w, const char* prop, const char* atom) {
 }
 
 Window Probe::find(const std::string& name, const std::string& cls) {
-    Tolerant guard;
     // Depth-first over the whole tree: under a window manager the clients
     // sit inside its frames.
     std::vector<Window> todo{root()};
@@ -280,7 +273,6 @@ Window Probe::find(const std::string& name, const std::string& cls) {
 }
 
 bool Probe::geometry(Window w, int* x, int* y, int* cx, int* cy) {
-    Tolerant guard;
     Window r, child;
     int gx, gy;
     unsigned gw, gh, border, d;
@@ -312,6 +304,11 @@ std::vector<uint32_t> Probe::pixels(int x, int y, int cx, int cy) {
         for (int i = 0; i < cx; i++) out.push_back((uint32_t)XGetPixel(im, i, j) & 0xFFFFFF);
     XDestroyImage(im);
     return out;
+}
+
+void Probe::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XSync(dpy_, False);
 }
 
 void Probe::send_message(Window to, Window about, const char* type, long d0, long d1, long d2,

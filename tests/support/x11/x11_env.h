@@ -79,6 +79,11 @@ public:
     std::string text_property(Window w, const char* name);
     std::vector<long> long_property(Window w, const char* name);
     bool has_atom(Window w, const char* prop, const char* atom);
+    // Moves the pointer as a pointing device does (XTest): through the
+    // server's input path, which reports it as raw motion to every client
+    // that asks, also while another client holds the pointer. A warp
+    // (XWarpPointer) is the other way, which raw motion never reports.
+    void move_pointer(int x, int y);
     // Sends a client message (format 32) to `to` with `about` as its window.
     void send_message(Window to, Window about, const char* type, long d0, long d1 = 0,
                       long d2 = 0, long d3 = 0, long d4 = 0);

@@ -9,6 +9,34 @@
 // x11_keyboard.cpp (keys and the input method), x11_dnd.cpp (XDND drops),
 // x11_clipboard.cpp (the CLIPBOARD selection) and x11_screen.cpp (RandR).
 // The clocks, files, processes, memory and the session come from PosixHost.
+//
+// What each window is to the desktop (x11_surface.cpp). USER decides the kind
+// from the window's styles (user/window.cpp) and the host maps it on EWMH:
+//   tracked menu, drop-down list (info.popup)
+//       override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU, holding the
+//       pointer and keyboard while shown: no workspace, no taskbar;
+//   owned window, dialog, message box (kDialog: any window with an owner,
+//   and a window of the dialog class without one)
+//       _NET_WM_WINDOW_TYPE_DIALOG, WM_TRANSIENT_FOR its owner (when it has
+//       one), on the workspace it opens on (the window manager's choice:
+//       the current one);
+//   unowned WS_POPUP without a caption (kPanel: the bar)
+//       _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_DESKTOP 0xFFFFFFFF and
+//       _NET_WM_STATE_STICKY (every workspace, left in place by a switch),
+//       _NET_WM_STATE_SKIP_PAGER, and _NET_WM_STATE_SKIP_TASKBAR except
+//       while minimised, when the taskbar is the way back to it. Not DOCK
+//       or UTILITY: window managers keep docks above everything (the bar's
+//       "on top" setting could not be turned off), never focus them and
+//       refuse to minimise them or utility windows, and the bar has a
+//       minimise box;
+//   anything else (kNormal)
+//       _NET_WM_WINDOW_TYPE_NORMAL, on the workspace it opens on.
+// Every kind but popups carries _NET_WM_ICON: the window class's icon, or
+// its owner's (a dialog shows the program's icon). Topmost adds
+// _NET_WM_STATE_ABOVE. Window managers erase _NET_WM_STATE and
+// _NET_WM_DESKTOP when a window is withdrawn (the bar hiding to a thin
+// strip, or wholly off the screen): both are written again before each map.
+// The kind is fixed when the surface is made.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -43,7 +71,8 @@ enum X11Atom : int {
     kAtomWmProtocols, kAtomWmDeleteWindow, kAtomWmState, kAtomWmChangeState,
     kAtomNetWmPing, kAtomNetWmName, kAtomNetWmIconName, kAtomNetWmPid,
     kAtomNetWmState, kAtomNetWmStateAbove, kAtomNetWmStateHidden,
-    kAtomNetWmStateSkipTaskbar, kAtomNetActiveWindow, kAtomNetCloseWindow,
+    kAtomNetWmStateSkipTaskbar, kAtomNetWmStateSkipPager, kAtomNetWmStateSticky,
+    kAtomNetWmDesktop, kAtomNetWmIcon, kAtomNetActiveWindow, kAtomNetCloseWindow,
     kAtomNetSupportingWmCheck, kAtomNetWmWindowType, kAtomNetWmWindowTypeNormal,
     kAtomNetWmWindowTypeDialog, kAtomNetWmWindowTypePopupMenu,
     kAtomNetWmWindowTypeDropdownMenu, kAtomNetWmUserTime, kAtomMotifWmHints,
@@ -73,6 +102,11 @@ struct X11Surface {
     bool mapped = false;    // MapNotify seen and no UnmapNotify since
     bool topmost = false;
     bool accept_files = false;
+    // The _NET_WM_STATE atoms last written or asked for, and whether the
+    // window manager forgot the properties (a new window, one withdrawn
+    // since): they are written again before it maps the window.
+    std::vector<Atom> states;
+    bool props_stale = true;
     XIC xic = nullptr;
     bool xic_spot = false;  // over the spot: the input method composes at `spot`
     X11Composing composing;  // on the spot: we show it (x11_keyboard.cpp)
@@ -205,6 +239,7 @@ public:
     // Pointer (x11_pointer.cpp): the last known position and what keeps it true.
     int xi_opcode = -1;             // XInput 2.2's major opcode; -1 without it
     bool raw_armed = false;         // raw motion selected on the root
+    unsigned long query_serial = 0; // the request number of the last XQueryPointer
     bool pointer_inside = false;    // over one of ours: its events tell where
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
@@ -245,7 +280,9 @@ public:
     void map_window(X11Surface* s);
     void unmap_window(X11Surface* s);
     void set_managed(X11Surface* s, bool managed);
-    void set_net_state(X11Surface* s, Atom state, bool on);
+    std::vector<Atom> wanted_states(const X11Surface* s) const;
+    void update_net_state(X11Surface* s);
+    void write_wm_props(X11Surface* s);  // what the window manager reads at the map
     void release_grab_if(HostSurfaceId id);
     void on_map_state(Window w, bool mapped);
     void on_reparent(XReparentEvent* re);

@@ -219,7 +219,8 @@ static void SaveFont(LPCSTR lpszIniPath) {
 
 BOOL SaveSettings(LPCSTR lpszIniPath) {
     char szValue[DISPLAY_SLOTS];
-    WritePrivateProfileString(szInternal, "Version", szVersionValue, lpszIniPath);
+    // A file that refuses one write refuses them all.
+    BOOL fWritten = WritePrivateProfileString(szInternal, "Version", szVersionValue, lpszIniPath);
     DefaultAppPage = CurrentAppPage;
     DefaultInfPage = CurrentInfPage;
     WriteInt(szInternal, "isTaskMode", isTaskMode, lpszIniPath);
@@ -239,5 +240,5 @@ BOOL SaveSettings(LPCSTR lpszIniPath) {
     FormatDisplayOrder(szValue);
     WritePrivateProfileString(szToolBar, "Display", szValue, lpszIniPath);
     WriteInt(szToolBar, "SingleClick", SingleClick, lpszIniPath);
-    return 1;
+    return fWritten;
 }

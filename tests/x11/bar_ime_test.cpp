@@ -93,7 +93,7 @@ protected:
         std::filesystem::permissions(root_ + "/rec.exe", std::filesystem::perms::owner_all);
 
         // The user's session: the Japanese locale, uim chosen.
-        start_bar(x11test::InputMethod::client_env());
+        start_bar(0, x11test::InputMethod::client_env());
         probe_ = std::make_unique<x11test::Probe>(server_.display());
         ASSERT_TRUE(x11test::eventually([&] { return (bar_ = probe_->find("Quorvel", "QUORVL")) != 0; }, 10000));
         ASSERT_TRUE(x11test::eventually([&] { return probe_->pixel(300, 12) == 0xC0C0C0; }, 5000));

@@ -116,10 +116,14 @@ bool gdi_font_should_fail();
 
 // The test harness's switches (harness/test_hooks.h): the Nth GDI object
 // made from now fails (1 = the next; 0 = none; fonts count as GDI objects),
-// the Nth font made from now fails whatever else is made in between, and the
-// objects alive now (stock objects not counted, icons counted apart).
-void gdi_fail_nth(int n);
-void gdi_font_fail_nth(int n);
+// the Nth font made from now fails whatever else is made in between (each
+// once, or every one from the Nth on with from_then_on), how many of each
+// were made since the switch was last set, and the objects alive now (stock
+// objects not counted, icons counted apart).
+void gdi_fail_nth(int n, bool from_then_on = false);
+void gdi_font_fail_nth(int n, bool from_then_on = false);
+int gdi_fault_points();
+int gdi_font_fault_points();
 int gdi_live_objects();
 int gdi_live_icons();
 

@@ -4,6 +4,7 @@
 
 #include "gdi/gdi_heap.h"
 #include "gdi/gdi_objects.h"
+#include "host/fault_switch.h"
 #include "host/host.h"
 
 namespace w16 {
@@ -34,8 +35,8 @@ std::vector<GdiObject>& table() {
 }
 
 int g_heap_used = kGdiHeapSystemBytes;
-int g_fail_nth = 0;
-int g_font_fail_nth = 0;
+w16::FaultSwitch g_fault;       // the injected GDI object failure
+w16::FaultSwitch g_font_fault;  // the injected font failure
 bool g_stock_ready = false;
 HGDIOBJ g_stock[SYSTEM_FIXED_FONT + 1] = {};
 HBITMAP g_stock_bitmap = 0;
@@ -44,12 +45,6 @@ int slot_of(HANDLE h) {
     if (h < kHandleBase || (h - kHandleBase) % kHandleStep != 0) return -1;
     int slot = (h - kHandleBase) / kHandleStep;
     return slot < kMaxGdiObjects ? slot : -1;
-}
-
-// Counts an injected failure down; true when it falls on this creation.
-bool take_failure(int* counter) {
-    if (*counter <= 0) return false;
-    return --*counter == 0;
 }
 
 HANDLE make_stock_brush(uint32_t color, int style) {
@@ -104,9 +99,11 @@ void gdi_heap_release(int bytes) {
     assert(g_heap_used >= kGdiHeapSystemBytes);
 }
 
-void gdi_fail_nth(int n) { g_fail_nth = n; }
-void gdi_font_fail_nth(int n) { g_font_fail_nth = n; }
-bool gdi_font_should_fail() { return take_failure(&g_font_fail_nth); }
+void gdi_fail_nth(int n, bool from_then_on) { g_fault.arm(n, from_then_on); }
+void gdi_font_fail_nth(int n, bool from_then_on) { g_font_fault.arm(n, from_then_on); }
+bool gdi_font_should_fail() { return g_font_fault.fires(); }
+int gdi_fault_points() { return g_fault.seen; }
+int gdi_font_fault_points() { return g_font_fault.seen; }
 
 int gdi_live_objects() {
     int n = 0;
@@ -139,7 +136,7 @@ GdiObject* gdi_object(HANDLE h, ObjKind kind) {
 HANDLE gdi_new_object(ObjKind kind, GdiObject** out) {
     *out = nullptr;
     // Stock objects are made before any program runs: no injected failure.
-    if (g_stock_ready && kind != ObjKind::kIcon && take_failure(&g_fail_nth)) return 0;
+    if (g_stock_ready && kind != ObjKind::kIcon && g_fault.fires()) return 0;
     std::vector<GdiObject>& slots = table();
     int slot = 0;
     while (slot < kMaxGdiObjects && slots[slot].kind != ObjKind::kFree) ++slot;

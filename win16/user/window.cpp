@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gdi/icon.h"
+#include "host/fault_switch.h"
 #include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "user/queue.h"
@@ -22,7 +23,7 @@ Wnd g_wnds[kMaxWindows];
 WndClass g_classes[kMaxClasses];
 BYTE g_generation[kMaxWindows];
 ATOM g_next_atom = 0xC000;
-int g_created_count = 0;  // for fault injection
+FaultSwitch g_window_fault;  // the injected creation failure; kept by user_stop
 
 constexpr WORD kSlotMask = (1u << kWindowSlotBits) - 1;
 constexpr const char* kDesktopClass = "#32769";
@@ -292,16 +293,11 @@ void user_stop() {
     menu_reset();
     input_reset();
     clipboard_reset();
-    g_created_count = 0;
-    int fail = g_user.fail_window_nth;
     g_user = UserGlobals{};
-    g_user.fail_window_nth = fail;
 }
 
-void user_fail_window_nth(int n) {
-    g_user.fail_window_nth = n;
-    g_created_count = 0;
-}
+void user_fail_window_nth(int n, bool from_then_on) { g_window_fault.arm(n, from_then_on); }
+int user_window_fault_points() { return g_window_fault.seen; }
 
 void user_register_system_class(const WNDCLASS* wc) {
     WNDCLASS c = *wc;
@@ -463,11 +459,7 @@ HWND run_creation(HWND hwnd, CREATESTRUCT* cs) {
     return IsWindow(hwnd) ? hwnd : 0;
 }
 
-bool creation_fault() {
-    if (g_user.fail_window_nth <= 0 || ++g_created_count != g_user.fail_window_nth) return false;
-    g_user.fail_window_nth = 0;
-    return true;
-}
+bool creation_fault() { return g_window_fault.fires(); }
 
 }  // namespace
 

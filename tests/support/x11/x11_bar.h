@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,11 +62,19 @@ protected:
         tmp_.remove();
     }
 
-    void start_bar(const Env& env = {}) {
+    // The program, started as the desktop starts it, with env added to its
+    // environment; with max_file_bytes no file it writes may grow beyond
+    // that, as on a disk that is full.
+    void start_bar(long max_file_bytes = 0, const Env& env = {}) {
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test program that dies takes it along
+            if (max_file_bytes > 0) {
+                signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+                struct rlimit limit = {(rlim_t)max_file_bytes, (rlim_t)max_file_bytes};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+            }
             setenv("DISPLAY", server_.display().c_str(), 1);
             setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
@@ -99,11 +108,16 @@ protected:
 
     std::string read_ini() const { return read_file("QUORVEL.INI"); }
 
-    // The desktop's close for the bar window; the program's exit status.
-    int close_and_wait(Probe& probe, Window w) {
+    // The desktop's close for the bar window.
+    static void request_close(Probe& probe, Window w) {
         probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
                            CurrentTime);
         XFlush(probe.dpy());
+    }
+
+    // The desktop's close for the bar window; the program's exit status.
+    int close_and_wait(Probe& probe, Window w) {
+        request_close(probe, w);
         return wait_end(10000);
     }
 

@@ -17,8 +17,6 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,85 +29,16 @@
 #include <vector>
 
 #include "support/long_list.h"
-#include "support/temp_dir.h"
+#include "support/x11/x11_bar.h"
 #include "support/x11/x11_env.h"
 #include "xdnd_source.h"
 
 namespace {
 
-class BarOnX11 : public ::testing::Test {
+// The real program on its own Xvfb (support/x11/x11_bar.h), and what the
+// tests of its saving look at.
+class BarOnX11 : public x11test::BarSession {
 protected:
-    void SetUp() override {
-        if (!x11test::have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        if (with_wm() && !x11test::have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
-        if (with_wm() && !x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        ASSERT_TRUE(server_.start(640, 480, with_wm()));
-        ASSERT_TRUE(tmp_.make("qvx11bar"));
-        root_ = tmp_.path();
-        std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/app/quorvel", root_ + "/QUORVEL");
-        std::filesystem::create_directories(root_ + "/run");
-        std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
-        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n";
-    }
-
-    virtual bool with_wm() const { return false; }
-
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        server_.stop();
-        tmp_.remove();
-    }
-
-    // The program, started as the desktop starts it; with max_file_bytes no
-    // file it writes may grow beyond that, as on a disk that is full.
-    void start_bar(long max_file_bytes = 0) {
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            if (max_file_bytes > 0) {
-                signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-                struct rlimit limit = {(rlim_t)max_file_bytes, (rlim_t)max_file_bytes};
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-            }
-            setenv("DISPLAY", server_.display().c_str(), 1);
-            setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
-            unsetenv("QV_HOST");
-            if (chdir(root_.c_str()) != 0) _exit(127);
-            execl((root_ + "/QUORVEL").c_str(), "./QUORVEL", (char*)nullptr);
-            _exit(127);
-        }
-    }
-
-    // Waits for the program to end; its exit status, or -1 after the timeout.
-    int wait_end(int timeout_ms) {
-        for (int t = 0; t < timeout_ms; t += 20) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    // The desktop's close for the bar window.
-    static void request_close(x11test::Probe& probe, Window w) {
-        probe.send_message(w, w, "WM_PROTOCOLS", (long)XInternAtom(probe.dpy(), "WM_DELETE_WINDOW", False),
-                           CurrentTime);
-        XFlush(probe.dpy());
-    }
-
-    // The desktop's close for the bar window; the program's exit status.
-    int close_and_wait(x11test::Probe& probe, Window w) {
-        request_close(probe, w);
-        return wait_end(10000);
-    }
-
     // A large file in the user's own hand: the longest list, a full history,
     // a note of the user's; the bar's save of it differs from it. "" when
     // the icon files it names cannot be written.
@@ -132,34 +61,6 @@ protected:
             if (e.path().filename().string().find(".qvtmp") != std::string::npos) out.push_back(e.path().filename());
         return out;
     }
-
-    std::string read_ini() const {
-        std::ifstream f(root_ + "/QUORVEL.INI", std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    // The desktop's close button on the bar; the INI file once it ended.
-    std::string close_bar(x11test::Probe& probe, Window w) {
-        EXPECT_EQ(close_and_wait(probe, w), 0);
-        return read_ini();
-    }
-
-    // Types keys into whatever has the focus, as a user would (xdotool).
-    void keys(const std::string& args) { ASSERT_EQ(0, server_.run("xdotool " + args)); }
-
-    // The DOS path of a host path, on drive Z:.
-    static std::string dos_path(std::string host) {
-        for (char& c : host)
-            if (c == '/') c = '\\';
-        return "Z:" + host;
-    }
-
-    x11test::XServer server_;
-    qvtest::TempDir tmp_;
-    std::string root_;
-    pid_t pid_ = -1;
 };
 
 TEST_F(BarOnX11, ComesUpOnTheTopEdgeWithItsToolItemsAndSavesWhenClosed) {

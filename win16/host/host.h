@@ -47,6 +47,11 @@ enum class HostEventType : uint8_t {
     kDesktopMinimized,  // surface: shown as an icon now
     kDesktopRestored,   // surface, area (where it is, screen coordinates): shown again
     kDesktopMoved,      // surface, area: the whole window's new place and size (screen)
+    // What the input method is composing, for the field with the focus to
+    // show at its caret: text (UTF-8; empty when the composing ended), x the
+    // caret in it and area.left..area.right the part being converted, both
+    // counted in characters.
+    kComposition,
     kCount
 };
 
@@ -164,6 +169,13 @@ public:
     virtual void surface_activate(HostSurfaceId id) { (void)id; }
     // Switches accepting dropped files on or off (DragAcceptFiles).
     virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
+    // Where the caret of the surface stands: its top-left corner (surface
+    // coordinates) and its height; a height of 0 when the surface shows none
+    // (hidden or destroyed). The desktop's input method shows the text being
+    // composed there.
+    virtual void surface_set_caret(HostSurfaceId id, int x, int y, int height) {
+        (void)id; (void)x; (void)y; (void)height;
+    }
     // Whether the desktop shows a surface made kIconic itself (a window
     // manager's icon, a taskbar entry) and lets the user restore it. False:
     // such a surface simply is not seen, and USER shows the icon itself.

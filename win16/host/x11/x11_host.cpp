@@ -317,6 +317,7 @@ X11Host::~X11Host() {
     if (dpy) {
         while (!surfaces.empty()) surface_destroy(surfaces.back()->id);
         if (!lost) {
+            unwatch_im();
             close_im();
             if (helper) XDestroyWindow(dpy, helper);
             if (arrow) XFreeCursor(dpy, arrow);

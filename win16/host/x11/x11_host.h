@@ -53,6 +53,19 @@
 
 namespace w16 {
 
+class X11Host;
+
+// What the input method composes in a surface, when it lets us show it
+// ourselves (on the spot): its characters, each with how it is shown
+// (XIMFeedback bits), and the caret among them.
+struct X11Composing {
+    X11Host* host = nullptr;
+    HostSurfaceId id = 0;
+    std::u32string text;
+    std::vector<unsigned long> looks;
+    int caret = 0;
+};
+
 // The atoms the host uses, interned in one round trip.
 enum X11Atom : int {
     kAtomWmProtocols, kAtomWmDeleteWindow, kAtomWmState, kAtomWmChangeState,
@@ -95,6 +108,12 @@ struct X11Surface {
     std::vector<Atom> states;
     bool props_stale = true;
     XIC xic = nullptr;
+    bool xic_spot = false;  // over the spot: the input method composes at `spot`
+    X11Composing composing;  // on the spot: we show it (x11_keyboard.cpp)
+    XPoint spot{};          // as last given to it, X window coordinates
+    // The caret, as USER last showed it (surface coordinates); height 0
+    // before it ever showed.
+    int caret_x = 0, caret_y = 0, caret_height = 0;
     // What the desktop does to the window is told apart from the answers to
     // our own requests (x11_surface.cpp).
     struct Asked {
@@ -167,6 +186,7 @@ public:
     bool pointer_position(int* x, int* y) override;
     void surface_activate(HostSurfaceId id) override;
     void surface_accept_files(HostSurfaceId id, bool accept) override;
+    void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
     bool shows_iconic_windows() override;
 
     // ---- inside the host ---------------------------------------------------
@@ -188,6 +208,7 @@ public:
     HostSurfaceId next_id = 1;
     HostSurfaceId capture = 0;
     HostSurfaceId active = 0;       // ours with the focus, as last reported
+    HostSurfaceId activate_when_mapped = 0;  // USER activated it before it showed
     Cursor arrow = 0;
     std::vector<Window> last_stack;  // the last restack asked for
     HostSurfaceId grab_popup = 0;  // a shown popup that holds the grab
@@ -230,6 +251,8 @@ public:
     XIM xim = nullptr;
     bool xim_tried = false;
     bool xim_wanted = false;        // activated before the first picture was up
+    XFontSet xim_fonts = nullptr;  // what over-the-spot input contexts are given
+    bool im_watched = false;       // waiting for the named input method to come
 
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;
@@ -290,7 +313,11 @@ public:
     // x11_keyboard.cpp
     void open_im();
     void close_im();
+    void watch_for_im();
+    void unwatch_im();
     void make_ic(X11Surface* s);
+    XPoint caret_spot(const X11Surface* s) const;
+    void send_spot(X11Surface* s);
     void on_key(XKeyEvent* ke, bool down);
 
     // x11_dnd.cpp

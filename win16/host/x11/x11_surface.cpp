@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 
@@ -486,7 +487,15 @@ void X11Host::release_grab_if(HostSurfaceId id) {
 
 void X11Host::surface_activate(HostSurfaceId id) {
     X11Surface* s = find(id);
-    if (!s || lost || s->info.popup || s->show != HostShow::kShown) return;
+    if (!s || lost || s->info.popup) return;
+    // A window not on the screen yet (a dialog activated before it shows)
+    // takes the focus when it comes: the keyboard, and with it the input
+    // method's composing, belongs to the window USER made active.
+    activate_when_mapped = 0;
+    if (s->show != HostShow::kShown || !s->mapped) {
+        activate_when_mapped = id;
+        return;
+    }
     if (wm_running()) {
         // Source 1: an application asks, with the time of the user's action.
         send_root_message(s->win, atoms[kAtomNetActiveWindow], 1, (long)last_time, 0, 0, 0);
@@ -519,6 +528,7 @@ void X11Host::on_map_state(Window w, bool mapped) {
         configure(s);
     }
     put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
+    if (activate_when_mapped == s->id) surface_activate(s->id);
 }
 
 void X11Host::on_reparent(XReparentEvent* re) {

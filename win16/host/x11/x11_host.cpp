@@ -462,9 +462,7 @@ bool X11Host::read_events(int timeout_ms) {
 
 // The rest of the start, once the first picture is on the screen: raw
 // pointer motion, the pointer's arrow (a cursor theme costs files and round
-// trips), held keys repeating as presses alone, as Windows sends them, and
-// the input method of a window activated meanwhile (its locale files and
-// compose table take longer than all of the first picture).
+// trips) and held keys repeating as presses alone, as Windows sends them.
 void X11Host::finish_start() {
     start_finished = true;
     if (lost) return;
@@ -474,7 +472,6 @@ void X11Host::finish_start() {
     for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(dpy, True, &detectable);
-    if (xim_wanted && !xim_tried) open_im();
 }
 
 bool X11Host::poll_event(HostEvent* ev) {

@@ -228,6 +228,7 @@ public:
     bool shm_available = false;
     bool presented_since_frame = false;
     int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
+    int64_t last_frame_us = -1;     // when the last frame was done
     int frame_interval_ms = 16;
     int64_t frame_interval_us = 16667;
 
@@ -250,7 +251,6 @@ public:
     // Keyboard and input method.
     XIM xim = nullptr;
     bool xim_tried = false;
-    bool xim_wanted = false;        // activated before the first picture was up
     XFontSet xim_fonts = nullptr;  // what over-the-spot input contexts are given
     bool im_watched = false;       // waiting for the named input method to come
 

@@ -254,7 +254,7 @@ void X11Host::frame() {
     // push the ones after it later. A frame after a quiet spell (the clock,
     // a click) only needs sending; the next one, if it comes soon, waits.
     int64_t now = now_us();
-    bool in_sequence = next_frame_us >= 0 && now < next_frame_us + frame_interval_us;
+    bool in_sequence = last_frame_us >= 0 && now - last_frame_us < 2 * frame_interval_us;
     if (in_sequence) {
         if (now < next_frame_us) sleep_until_us(next_frame_us);
         XSync(dpy, False);
@@ -263,6 +263,7 @@ void X11Host::frame() {
         XFlush(dpy);
         next_frame_us = now + frame_interval_us;
     }
+    last_frame_us = now_us();
 }
 
 }  // namespace w16

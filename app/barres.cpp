@@ -13,6 +13,7 @@
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"
+#include "toolbar/info.h"
 #include "toolbar/toolitems.h"
 
 static HBITMAP hbmImageOld;
@@ -149,6 +150,7 @@ BOOL CreateOffscreenImage(HWND hwnd) {
     hbmImageOld = (HBITMAP)SelectObject(hdcImage, hbmImage);
     SetMapMode(hdcImage, MM_TEXT);
     FillRect(hdcImage, &rcBar, hbrBkFace);
+    ForgetInformation();  // a new image, whatever its handles
     ReleaseDC(hwnd, hdc);
     return 1;
 }

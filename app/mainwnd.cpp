@@ -202,11 +202,13 @@ static void OnTimer(HWND hwnd) {
     GetCursorPos(&pt);
     ScreenToClient(hwnd, &pt);
     if (ToolItems && hdcImage) {
-        if (!PaintInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, FALSE)) {
+        // A tick that changes nothing draws nothing and presents nothing.
+        BOOL fDrawn = 0;
+        if (!RefreshInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, &fDrawn)) {
             FatalStop(hwnd);
             return;
         }
-        InvalidateRect(hwnd, &ToolItems[TI_INFO].rc, FALSE);
+        if (fDrawn) InvalidateRect(hwnd, &ToolItems[TI_INFO].rc, FALSE);
     }
     if (GetSystemMetrics(SM_CXSCREEN) != cxScreen || GetSystemMetrics(SM_CYSCREEN) != cyScreen) {
         Relayout(hwnd);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct IconObj {
     std::vector<uint8_t> mask;    // AND mask, 1 = keep the screen pixel
     std::vector<uint32_t> and_words;  // the mask as 0 or 0xFFFFFF, for drawing
     std::vector<uint8_t> alpha;   // 0..255, only with has_alpha
+    // Set while the pixels above are not made yet (gdi_icon_deferred): the
+    // first look at them through gdi_icon makes them and clears it.
+    std::function<void(IconObj*)> make;
 };
 
 // What SaveDC keeps.
@@ -135,9 +139,16 @@ inline BitmapObj* gdi_bitmap(HBITMAP h) {
     GdiObject* o = gdi_object(h, ObjKind::kBitmap);
     return o ? o->bitmap.get() : nullptr;
 }
+// An icon's record with its pixels made (a deferred icon makes them now).
 inline IconObj* gdi_icon(HICON h) {
     GdiObject* o = gdi_object(h, ObjKind::kIcon);
-    return o ? o->icon.get() : nullptr;
+    IconObj* ic = o ? o->icon.get() : nullptr;
+    if (ic && ic->make) {
+        std::function<void(IconObj*)> make = std::move(ic->make);
+        ic->make = nullptr;
+        make(ic);
+    }
+    return ic;
 }
 
 // A new device bitmap, black; 0 when the size is beyond the limits below or

@@ -227,8 +227,10 @@ public:
     // Presenting.
     bool shm_available = false;
     bool presented_since_frame = false;
-    int64_t last_frame_ms = -1;
+    int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
+    int64_t last_frame_us = -1;     // when the last frame was done
     int frame_interval_ms = 16;
+    int64_t frame_interval_us = 16667;
 
     // Screen (RandR).
     bool randr_available = false;
@@ -244,7 +246,7 @@ public:
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
-    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
+    int pointer_fresh_ms = 300000;  // how long a query answers at most (tests shorten it)
 
     // Keyboard and input method.
     XIM xim = nullptr;

@@ -16,9 +16,10 @@
 //     moving over other programs wakes this one once per question, and a
 //     pointer at rest costs nothing.
 // Warps (XWarpPointer) move the pointer without raw motion: an answer older
-// than pointer_fresh_ms is asked again anyway (a warp onto one of our
-// windows is seen at once, by its crossing event, unless another client
-// holds the pointer).
+// than pointer_fresh_ms (five minutes: each question wakes an idle bar once
+// more for the answer) is asked again anyway; a warp onto one of our windows
+// is seen at once, by its crossing event, unless another client holds the
+// pointer, and any later move by raw motion.
 // Without XInput 2.2 every question outside our windows is a query.
 #include "host/x11/x11_host.h"
 

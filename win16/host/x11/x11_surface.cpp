@@ -159,7 +159,17 @@ void X11Host::set_titles(X11Surface* s) {
                     (const unsigned char*)utf8.data(), (int)utf8.size());
     XChangeProperty(dpy, s->win, atoms[kAtomNetWmIconName], atoms[kAtomUtf8String], 8,
                     PropModeReplace, (const unsigned char*)utf8.data(), (int)utf8.size());
-    // The old properties: STRING where the title is Latin-1, COMPOUND_TEXT otherwise.
+    // The old properties: STRING where the title is Latin-1, COMPOUND_TEXT
+    // otherwise. ASCII is STRING as it stands, without Xlib's locale tables
+    // (reading them is most of a window's making).
+    bool ascii = true;
+    for (char c : utf8) ascii = ascii && (unsigned char)c < 0x80;
+    if (ascii) {
+        for (Atom prop : {XA_WM_NAME, XA_WM_ICON_NAME})
+            XChangeProperty(dpy, s->win, prop, XA_STRING, 8, PropModeReplace,
+                            (const unsigned char*)utf8.data(), (int)utf8.size());
+        return;
+    }
     XTextProperty tp{};
     char* list[1] = {(char*)utf8.c_str()};
     if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) >= Success) {

@@ -292,7 +292,6 @@ TEST_F(BarFixture, AnIniThatIsNoFileStaysWhatItIs) {
     }
 }
 
-}  // namespace
 
 // Icon files made to hurt whoever reads them: cut short, sizes and counts
 // far beyond the file, a few megabytes of one image, resource trees that
@@ -563,3 +562,74 @@ TEST_F(BarFixture, AReadOnlyProgramFolderKeepsItsFileAndTheSaveGoesToTheUsersSto
     if (root) w16::fake_readonly_dir(prog, false);
     else chmod(prog.c_str(), 0755);
 }
+
+// The program in a folder that no DOS path names within a DOS path's
+// length: a folder whose name has no Shift-JIS form (𠮷), or one so deep
+// that the program's path runs past 79 characters. A path cut to fit would
+// name another file: the INI file lives in the Windows directory instead,
+// the first start tells the user so, and the next start finds its state
+// there. The file beside the program stays as it was.
+TEST_F(BarFixture, AProgramThatNoDosPathNamesKeepsItsIniInTheWindowsDirectory) {
+    const std::string windows_ini = root_ + "/xdg/quorvel/drive_c/WINDOWS/QUORVEL.INI";
+    struct Case {
+        const char* name;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"a folder without a Shift-JIS name", root_ + "/\xf0\xa0\xae\xb7"},
+        {"a folder too deep", root_ + "/" + std::string(40, 'd') + "/" + std::string(40, 'e')},
+    };
+    const std::string told = "[" + utf8(AppText(IDS_INI_IN_WINDOWS)) + "]";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(windows_ini);
+        std::filesystem::create_directories(c.folder);
+        w16::module_set_program((c.folder + "/QUORVEL.EXE").c_str());
+        const std::string beside = "[Internal]\r\nVersion=0.92b\r\nMyOwnKey=kept\r\n";
+        std::ofstream(c.folder + "/QUORVEL.INI", std::ios::binary) << beside;
+        std::string bad;
+        Outcome o = run_bar(&bad);
+        std::printf("[          ] %s: %s\n", c.name, boxes_of(o).c_str());
+        EXPECT_TRUE(o.closed) << o.report;
+        EXPECT_EQ(told, boxes_of(o));
+        EXPECT_EQ("", bad);
+        w16::profile_forget_all();
+        ASSERT_TRUE(std::filesystem::exists(windows_ini));
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root_))
+            EXPECT_NE(".INI", e.path().filename().string()) << e.path();
+        // The user's own line there lives through the next start.
+        std::ofstream(windows_ini, std::ios::app | std::ios::binary) << kMine;
+        o = run_bar(&bad);
+        EXPECT_TRUE(o.closed) << o.report;
+        EXPECT_EQ("", boxes_of(o)) << "the file is there now";
+        w16::profile_forget_all();
+        std::ifstream w(windows_ini, std::ios::binary);
+        std::stringstream ws;
+        ws << w.rdbuf();
+        EXPECT_NE(ws.str().find(kMine), std::string::npos);
+        EXPECT_NE(ws.str().find("[ToolBar]"), std::string::npos);
+        std::ifstream f(c.folder + "/QUORVEL.INI", std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        EXPECT_EQ(beside, ss.str());
+    }
+    // A drive mapped onto the folder gives the program a short path: the
+    // file beside it is its INI file again.
+    setenv("QV_DRIVE_P", cases[0].folder.c_str(), 1);
+    w16::dos_view_reset();
+    w16::module_set_program((cases[0].folder + "/QUORVEL.EXE").c_str());
+    std::string bad;
+    Outcome o = run_bar(&bad);
+    unsetenv("QV_DRIVE_P");
+    w16::dos_view_reset();
+    EXPECT_TRUE(o.closed) << o.report;
+    EXPECT_EQ("", boxes_of(o));
+    w16::profile_forget_all();
+    std::ifstream f(cases[0].folder + "/QUORVEL.INI", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_NE(ss.str().find("MyOwnKey=kept\r\n"), std::string::npos);
+    EXPECT_NE(ss.str().find("[ToolBar]"), std::string::npos) << ss.str();
+}
+
+}  // namespace

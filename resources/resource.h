@@ -222,6 +222,7 @@
 #define IDS_INI_MISSING 193
 #define IDS_INI_NOVERSION 194
 #define IDS_INI_OLDVERSION 195
+#define IDS_INI_IN_WINDOWS 196
 
 // The launcher list and its pages.
 #define IDS_PAGE1_TITLE 208

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fields.h"
+#include "base/paths.h"
 #include "base/texts.h"
 #include "settings/displayorder.h"
 #include "win16/kernel.h"
@@ -131,7 +132,7 @@ static void ReportIniProblem(HWND hwndOwner, UINT idText) {
 static void CheckIniFile(HWND hwndOwner, LPCSTR lpszIniPath) {
     CRTFILE* pFile = crt_fopen(lpszIniPath, "rb");
     if (!pFile) {
-        ReportIniProblem(hwndOwner, IDS_INI_MISSING);
+        ReportIniProblem(hwndOwner, fPathsInWindowsDir ? IDS_INI_IN_WINDOWS : IDS_INI_MISSING);
         return;
     }
     crt_fclose(pFile);

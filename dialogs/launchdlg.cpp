@@ -303,7 +303,7 @@ int OpenLauncherListDialog(HWND hwnd, HDC hdc) {
     int nResult = DialogBox(hInst, IDD_LAUNCH, hwnd, LaunchListDlgProc);
     // The session may have ended while the dialog was open: the bar's
     // resources are gone then, and nothing is left to show or to stop.
-    if (!ToolItems) return IDCANCEL;
+    if (!ToolItems || !IsWindow(hwnd)) return IDCANCEL;
     // Whatever the dialog did, the bar shows the list as it is now. A page
     // building that stopped the bar leaves nothing to paint.
     BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);

@@ -3,37 +3,25 @@
 // Input: byte 0 gives the number n (0..31) of operation bytes that follow; the
 // rest is the INI file. The file is parsed (and must write back byte for byte),
 // the operations read, write and delete keys and sections chosen from the
-// file's own names and a few fixed ones, the cache is flushed to a temporary
-// file, and that file must parse again, hold every key we wrote with its value
-// and write back byte for byte too.
-#include <stdlib.h>
-
+// file's own names and a few fixed ones, the cache is flushed, and the file
+// written must parse again, hold every key we wrote with its value and write
+// back byte for byte too. The files live in memory (ProfileMemoryFiles): the
+// cache runs as it does on disk, without a system call per run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
 #include "kernel/profile.h"
 #include "kernel/profile_doc.h"
 
 namespace {
 
-const std::string& ini_path() {
-    static const std::string path = [] {
-        char tmpl[] = "/tmp/qvprofile-fuzz-XXXXXX";
-        if (!mkdtemp(tmpl)) abort();
-        static std::string dir = tmpl;
-        std::atexit([] { std::filesystem::remove_all(dir); });
-        return dir + "/FUZZ.INI";
-    }();
-    return path;
-}
+const std::string kPath = "/fuzz/FUZZ.INI";
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -74,14 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const char* n : kNames) sections.emplace_back(n), keys.emplace_back(n);
 
-    const std::string& path = ini_path();
-    w16::profile_forget_all();
-    // A plain write: the file's own durability is not under test here.
-    int fd = w16::host()->files().open(path, true, true);
-    if (fd < 0) return 0;
-    bool written = w16::host()->files().write(fd, text.data(), text.size()) == (long)text.size();
-    w16::host()->files().close(fd);
-    if (!written) return 0;
+    const std::string& path = kPath;
+    // A new store each run: nothing of the last input stays behind.
+    w16::ProfileMemoryFiles store;
+    w16::profile_use_files(&store);
+    store.write_atomic(path, std::string(text));
 
     // folded section -> folded key -> (spelling, value) of what we wrote last
     std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> wrote;
@@ -114,11 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(w16::profile_flush_all(), "flush failed");
 
-    std::string saved;
-    check(w16::host()->files().read_file(path, &saved), "saved file unreadable");
+    const std::string* file = store.find(path);
+    check(file != nullptr, "saved file missing");
+    std::string saved = *file;
+    w16::profile_use_files(nullptr);
     doc.parse(saved);
     check(doc.serialize() == saved, "saved file does not write back");
-    w16::profile_forget_all();
     for (const auto& [section, ks] : wrote)
         for (const auto& [folded, kv] : ks) {
             std::string_view got;

@@ -38,6 +38,8 @@ if ls "$root"/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   for f in "$root"/fuzz/*_fuzz.cpp; do
     name=$(basename "$f" .cpp)
     corpus="$root/fuzz/corpus/${name%_fuzz}"  # fuzz/corpus/dialog for dialog_fuzz
+    dict=()  # fuzz/profile.dict: the words of profile_fuzz's input
+    [ -f "$root/fuzz/${name%_fuzz}.dict" ] && dict=(-dict="$root/fuzz/${name%_fuzz}.dict")
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "-- $name"
@@ -46,7 +48,7 @@ if ls "$root"/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     # reach it).
     (cd "$work" && LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
       "$out/fuzz/fuzz/$name" -max_total_time="${QV_FUZZ_SECONDS:-20}" -print_final_stats=0 \
-      -close_fd_mask=3 "$work" 2>&1 | tail -n 3)
+      -close_fd_mask=3 "${dict[@]}" "$work" 2>&1 | tail -n 3)
     rm -rf "$work"
   done
 fi

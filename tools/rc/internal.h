@@ -68,6 +68,9 @@ private:
 // place. min_prec 1 parses a whole expression; term_prec the operands of a
 // style list, which stop at '|'.
 constexpr int kTermPrec = 4;
+// Deepest nesting of parentheses and unary operators: a script beyond it is
+// refused rather than run the compiler out of stack.
+constexpr int kMaxExprDepth = 256;
 
 inline int binary_prec(const Token& t) {
     if (t.kind != Tok::Punct) return 0;
@@ -82,38 +85,41 @@ inline int binary_prec(const Token& t) {
 uint32_t apply_binary(const Token& op, uint32_t a, uint32_t b);
 
 template <class Src>
-uint32_t eval_expr(Src& src, int min_prec);
+uint32_t eval_expr(Src& src, int min_prec, int depth = 0);
 
+// depth: the parentheses and unary operators around this operand.
 template <class Src>
-uint32_t eval_unary(Src& src) {
+uint32_t eval_unary(Src& src, int depth = 0) {
     Token t = src.take();
     if (t.kind == Tok::Number) return t.value;
     if (t.kind == Tok::Ident) return src.ident(t);
     if (t.kind == Tok::Punct) {
+        if (depth >= kMaxExprDepth)
+            throw CompileError(t.file, t.line, "expression nested more than " + std::to_string(kMaxExprDepth) + " deep");
         if (t.text == "(") {
-            uint32_t v = eval_expr(src, 1);
+            uint32_t v = eval_expr(src, 1, depth + 1);
             Token close = src.take();
             if (close.kind != Tok::Punct || close.text != ")")
                 throw CompileError(close.file, close.line, "expected ')'");
             return v;
         }
-        if (t.text == "-") return 0u - eval_unary(src);
-        if (t.text == "+") return eval_unary(src);
-        if (t.text == "~") return ~eval_unary(src);
-        if (t.text == "!") return eval_unary(src) ? 0u : 1u;
+        if (t.text == "-") return 0u - eval_unary(src, depth + 1);
+        if (t.text == "+") return eval_unary(src, depth + 1);
+        if (t.text == "~") return ~eval_unary(src, depth + 1);
+        if (t.text == "!") return eval_unary(src, depth + 1) ? 0u : 1u;
     }
     if (t.kind == Tok::End) throw CompileError(t.file, t.line, "expected a number before the end");
     throw CompileError(t.file, t.line, "expected a number, found '" + t.text + "'");
 }
 
 template <class Src>
-uint32_t eval_expr(Src& src, int min_prec) {
-    uint32_t lhs = eval_unary(src);
+uint32_t eval_expr(Src& src, int min_prec, int depth) {
+    uint32_t lhs = eval_unary(src, depth);
     for (;;) {
         int prec = binary_prec(src.peek());
         if (prec == 0 || prec < min_prec) return lhs;
         Token op = src.take();
-        uint32_t rhs = eval_expr(src, prec + 1);
+        uint32_t rhs = eval_expr(src, prec + 1, depth);
         lhs = apply_binary(op, lhs, rhs);
     }
 }

@@ -124,10 +124,12 @@ bool bad_name_byte(unsigned char c) {
 }
 
 // The host (UTF-8) form of one DOS name; false when it holds a byte that no
-// name may hold or a byte sequence without a character.
+// name may hold or a byte sequence without a character. Only the first byte
+// of a character is looked at: a trail byte may be '|' (0x7C) and still be
+// half of a kanji that name_to_dos gave.
 bool name_to_host(const std::string& cp932, std::string* utf8) {
-    for (unsigned char c : cp932)
-        if (bad_name_byte(c)) return false;
+    for (size_t i = 0; i < cp932.size(); i += cp932_decoded_len(cp932, i))
+        if (bad_name_byte((unsigned char)cp932[i])) return false;
     *utf8 = cp932_to_utf8(cp932);
     return utf8->find("\xEF\xBF\xBD") == std::string::npos;
 }

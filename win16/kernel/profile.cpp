@@ -13,6 +13,8 @@ namespace w16 {
 
 namespace {
 
+ProfileFiles* g_use_files = nullptr;  // nullptr: the host's files
+
 // One change made through WritePrivateProfileString, kept until it is on disk
 // so that it can be applied again to a file that changed under us.
 struct PendingOp {
@@ -52,6 +54,27 @@ struct CachedFile {
     std::unordered_map<std::string, size_t> log_sets;
 };
 
+// The host's files, as the cache sees them.
+class HostProfileFiles final : public ProfileFiles {
+public:
+    HostStat stat(const std::string& path) override { return host()->files().stat(path); }
+    bool read_file(const std::string& path, std::string* data) override {
+        return host()->files().read_file(path, data);
+    }
+    bool write_atomic(const std::string& path, const std::string& data) override {
+        return host()->files().write_atomic(path, data);
+    }
+    bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
+        return host()->files().list_dir(dir, names);
+    }
+    bool remove(const std::string& path) override { return host()->files().remove(path); }
+};
+
+ProfileFiles& files() {
+    static HostProfileFiles host_files;
+    return g_use_files ? *g_use_files : host_files;
+}
+
 std::unordered_map<std::string, std::unique_ptr<CachedFile>> g_files;
 // source path -> path of the cache that answers its reads
 std::unordered_map<std::string, std::string> g_alias;
@@ -72,19 +95,19 @@ void remove_stale_temporaries(const std::string& path) {
                          ".qvtmp.";
     std::string dir = parent_dir(path);
     std::vector<std::string> names;
-    if (!host()->files().list_dir(dir, &names)) return;
+    if (!files().list_dir(dir, &names)) return;
     for (const std::string& n : names)
         if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0)
-            host()->files().remove(dir + "/" + n);
+            files().remove(dir + "/" + n);
 }
 
 Stamp current_stamp(const CachedFile& cf) {
     Stamp s;
-    s.st = host()->files().stat(cf.path);
+    s.st = files().stat(cf.path);
     if (s.st.exists) {
         s.origin = Origin::kSelf;
     } else if (!cf.source.empty()) {
-        s.st = host()->files().stat(cf.source);
+        s.st = files().stat(cf.source);
         if (s.st.exists) s.origin = Origin::kSource;
     }
     return s;
@@ -98,7 +121,7 @@ void load(CachedFile* cf, const Stamp& stamp) {
     if (stamp.origin == Origin::kNone) return;
     const std::string& from = stamp.origin == Origin::kSelf ? cf->path : cf->source;
     std::string bytes;
-    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !host()->files().read_file(from, &bytes) ||
+    if (stamp.st.is_dir || stamp.st.size > kProfileMaxBytes || !files().read_file(from, &bytes) ||
         bytes.size() > kProfileMaxBytes) {
         cf->loadable = false;
         return;
@@ -204,9 +227,9 @@ bool flush(CachedFile* cf) {
     refresh(cf, true);  // merge a change made just before, never overwrite it
     if (!cf->dirty) return true;
     if (!cf->loadable) return false;  // never replace a file we could not read
-    if (!host()->files().write_atomic(cf->path, cf->doc.serialize())) return false;
+    if (!files().write_atomic(cf->path, cf->doc.serialize())) return false;
     clear_log(cf);
-    cf->stamp = Stamp{Origin::kSelf, host()->files().stat(cf->path)};
+    cf->stamp = Stamp{Origin::kSelf, files().stat(cf->path)};
     return true;
 }
 
@@ -302,6 +325,55 @@ void profile_forget_all() {
     ++g_idle_count;
     g_files.clear();
     g_alias.clear();
+}
+
+void profile_use_files(ProfileFiles* use) {
+    profile_forget_all();
+    g_use_files = use;
+}
+
+// ---- ProfileMemoryFiles -------------------------------------------------------
+
+HostStat ProfileMemoryFiles::stat(const std::string& path) {
+    HostStat st;
+    auto it = files_.find(path);
+    if (it == files_.end()) return st;
+    st.exists = st.is_regular = true;
+    st.size = it->second.text.size();
+    st.inode = it->second.inode;
+    return st;
+}
+
+bool ProfileMemoryFiles::read_file(const std::string& path, std::string* data) {
+    auto it = files_.find(path);
+    if (it == files_.end()) return false;
+    *data = it->second.text;
+    return true;
+}
+
+bool ProfileMemoryFiles::write_atomic(const std::string& path, const std::string& data) {
+    files_[path] = File{data, next_inode_++};
+    return true;
+}
+
+bool ProfileMemoryFiles::list_dir(const std::string& dir, std::vector<std::string>* names) {
+    names->clear();
+    std::string prefix = dir == "/" ? dir : dir + "/";
+    for (auto it = files_.lower_bound(prefix); it != files_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        std::string name = it->first.substr(prefix.size());
+        if (!name.empty() && name.find('/') == std::string::npos) names->push_back(std::move(name));
+    }
+    return true;
+}
+
+bool ProfileMemoryFiles::remove(const std::string& path) {
+    return files_.erase(path) > 0;
+}
+
+const std::string* ProfileMemoryFiles::find(const std::string& path) const {
+    auto it = files_.find(path);
+    return it == files_.end() ? nullptr : &it->second.text;
 }
 
 }  // namespace w16

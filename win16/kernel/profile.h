@@ -22,7 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "host/host_machine.h"
 
 namespace w16 {
 
@@ -70,5 +74,49 @@ uint32_t profile_idle_count();
 
 // Drops every cached file without writing (tests; unsaved writes are lost).
 void profile_forget_all();
+
+// ---- Where the files live ----------------------------------------------------
+// The cache reaches its files only through these calls, the host's files by
+// default. A run that must not touch the disk (the fuzz target, thousands of
+// files a second) hands in a ProfileMemoryFiles instead.
+class ProfileFiles {
+public:
+    virtual ~ProfileFiles() = default;
+    virtual HostStat stat(const std::string& path) = 0;
+    virtual bool read_file(const std::string& path, std::string* data) = 0;
+    // Replaces the whole file or leaves it as it was (HostFiles::write_atomic).
+    virtual bool write_atomic(const std::string& path, const std::string& data) = 0;
+    virtual bool list_dir(const std::string& dir, std::vector<std::string>* names) = 0;
+    virtual bool remove(const std::string& path) = 0;
+};
+
+// Files as texts in memory, under their full paths; there are no directories
+// of their own: a directory lists the files whose path lies directly in it.
+// Every write gives the file a new inode number, so the cache sees it change
+// as it sees a replaced file on disk. Files are put in with write_atomic.
+class ProfileMemoryFiles final : public ProfileFiles {
+public:
+    // The text of a file; nullptr when there is none.
+    const std::string* find(const std::string& path) const;
+
+    HostStat stat(const std::string& path) override;
+    bool read_file(const std::string& path, std::string* data) override;
+    bool write_atomic(const std::string& path, const std::string& data) override;
+    bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
+    bool remove(const std::string& path) override;
+
+private:
+    struct File {
+        std::string text;
+        uint64_t inode = 0;
+    };
+    std::map<std::string, File> files_;
+    uint64_t next_inode_ = 1;
+};
+
+// Makes the cache work on `files` (nullptr: the host's files again). Every
+// cached file is dropped first, unsaved writes included, so no cache holds a
+// text from the other place.
+void profile_use_files(ProfileFiles* files);
 
 }  // namespace w16

@@ -133,6 +133,19 @@ TEST_F(LauncherListDialog, OpensFromTheMenuTheSystemMenuAndItsToolItem) {
     }
 }
 
+// The session ends while the dialog is open: the bar goes, its table of tool
+// items with it, and the dialog's return must not lay out pages on it.
+TEST_F(LauncherListDialog, TheSessionEndingWhileItIsOpenEndsTheBar) {
+    write_ini(list_ini(kMixed));
+    Harness h;
+    open_dialog(h);
+    h.terminate();
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    EXPECT_EQ(0, w16::find_dialog(kDlg));
+    EXPECT_FALSE(IsWindow(h.find("QUORVL")));
+}
+
 // Which buttons each row allows, on the default list and on a mixed one; a
 // command sent for a refused button changes nothing and asks nothing.
 TEST_F(LauncherListDialog, EachRowAllowsOnlyItsButtons) {

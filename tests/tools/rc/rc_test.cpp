@@ -162,6 +162,18 @@ TEST(ResourceCompiler, ExponentialMacrosAreRefused) {
     EXPECT_EQ(compile_error(script), "main.rc:26: the macros here expand to more than 100000 tokens");
 }
 
+// Parentheses and unary operators nested past any real script stop the
+// compiler with a message, in the script and in #if, instead of its stack.
+TEST(ResourceCompiler, DeeplyNestedExpressionsAreRefused) {
+    const std::string deep[] = {std::string(100000, '-') + "1", std::string(100000, '(') + "1"};
+    for (const std::string& e : deep) {
+        EXPECT_EQ(compile_error("STRINGTABLE { " + e + ", \"x\" }\n"), "main.rc:1: expression nested more than 256 deep");
+        EXPECT_EQ(compile_error("#if " + e + "\n#endif\n"), "main.rc:1: expression nested more than 256 deep");
+    }
+    std::string fine = std::string(200, '(') + "1" + std::string(200, ')');
+    EXPECT_EQ(compile_error("STRINGTABLE { -~" + fine + ", \"x\" }\n"), "(compiled)");
+}
+
 // ---- Dialogs -----------------------------------------------------------------------
 
 w16::DialogTemplate dialog_of(const qvrc::Resources& res, const char* name) {

@@ -17,6 +17,10 @@ namespace {
 // "ソフト" in CP932 (its first trail byte is 0x5C, the backslash) and in UTF-8.
 const char kSoftCp932[] = "\x83\x5C\x83\x74\x83\x67";
 const char kSoftUtf8[] = "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88";
+// U+7930, a kanji whose CP932 form 0xFB 0x7C ends in '|', which no name may
+// hold as a character of its own.
+const char kBarTrailCp932[] = "\xFB\x7C";
+const char kBarTrailUtf8[] = "\xE7\xA4\xB0";
 
 class DosView : public DosFixture {
 protected:
@@ -30,6 +34,7 @@ protected:
         make_file("d/TOOLS", "a file beside the folder");
         make_file("d/Name", "no extension");
         make_file(std::string("d/") + kSoftUtf8 + ".txt", "soft");
+        make_file(std::string("d/") + kBarTrailUtf8 + ".txt", "bar");
     }
 };
 
@@ -51,6 +56,9 @@ TEST_F(DosView, ResolvesNamesAgainstWhatExists) {
         {"D:\\tools", "d/TOOLS"},
         {"D:\\NAME.", "d/Name"},  // "NAME." is NAME, as in DOS
         {std::string("D:\\") + kSoftCp932 + ".TXT", std::string("d/") + kSoftUtf8 + ".txt"},
+        {std::string("D:\\") + kBarTrailCp932 + ".TXT", std::string("d/") + kBarTrailUtf8 + ".txt"},
+        {"D:\\A|B", ""},
+        {"D:\\A\x81:", ""},  // a ':' is no trail byte: it stands alone
         {"D:\\SUB\\New File.Txt", "d/Sub/New File.Txt"},  // missing: as given
         {"D:\\NOSUCH\\deeper\\A.TXT", "d/NOSUCH/deeper/A.TXT"},
         {"Q:\\README.TXT", ""},  // drive not mapped
@@ -207,6 +215,7 @@ TEST_F(DosView, HostPathsHaveADosForm) {
         {host("dx/a"), outside},                       // "dx" is not below "d"
         {host("xdg/quorvel/drive_c/WINDOWS"), "C:\\WINDOWS"},
         {host(std::string("d/") + kSoftUtf8 + ".txt"), std::string("D:\\") + kSoftCp932 + ".txt"},
+        {host(std::string("d/") + kBarTrailUtf8 + ".txt"), std::string("D:\\") + kBarTrailCp932 + ".txt"},
         {"/tmp/\xF0\x9F\x98\x80", ""},  // no CP932 form
         {"/tmp/a\\b", ""},              // would be a separator
         {"/tmp/a:b", ""},

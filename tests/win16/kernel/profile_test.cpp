@@ -366,6 +366,30 @@ TEST_F(ProfileTest, PerUserCopyStartsFromTheOriginal) {
     w16::host()->files().remove(copy);
 }
 
+// The cache on files in memory behaves as on disk and never touches the
+// disk: reads, a flush, another writer's replacement, a leftover temporary.
+TEST_F(ProfileTest, FilesInMemoryAreCachedAsOnDisk) {
+    ProfileMemoryFiles mem;
+    ASSERT_TRUE(mem.write_atomic(ini_, "[A]\r\nx=1\r\n"));
+    ASSERT_TRUE(mem.write_atomic(dir_ + "/.QUORVEL.INI.qvtmp.a1B2c3", "partial"));
+    profile_use_files(&mem);
+    EXPECT_EQ(get("A", "x"), "1");
+    EXPECT_EQ(mem.find(dir_ + "/.QUORVEL.INI.qvtmp.a1B2c3"), nullptr);
+    ASSERT_TRUE(write("A", "y", "2"));
+    ASSERT_TRUE(profile_flush_all());
+    ASSERT_NE(mem.find(ini_), nullptr);
+    EXPECT_EQ(*mem.find(ini_), "[A]\r\nx=1\r\ny=2\r\n");
+    // Same size, new text: noticed as a replaced file, and our write kept.
+    ASSERT_TRUE(write("A", "z", "3"));
+    ASSERT_TRUE(mem.write_atomic(ini_, "[A]\r\nx=9\r\ny=2\r\n"));
+    ASSERT_TRUE(profile_flush_all());
+    EXPECT_EQ(*mem.find(ini_), "[A]\r\nx=9\r\ny=2\r\nz=3\r\n");
+    EXPECT_FALSE(w16::host()->files().stat(ini_).exists);
+    // Back on the host's files nothing of the memory's is cached.
+    profile_use_files(nullptr);
+    EXPECT_EQ(get("A", "x"), "#");
+}
+
 // ---- Hostile files ------------------------------------------------------------
 
 TEST_F(ProfileTest, HugeLinesManySectionsAndGarbageLoadAndKeepTheirBytes) {

@@ -13,6 +13,7 @@
 #include "launcher/launchlist.h"
 #include "launcher/pages.h"
 #include "settings/settings.h"
+#include "toolbar/info.h"
 #include "toolbar/toolitems.h"
 
 static HBITMAP hbmImageOld;
@@ -87,21 +88,35 @@ void CreateBarResources(HWND hwnd) {
     LoadLaunchList(szIniPath);  // likewise without a launcher list
     hmenuTool = CreateToolMenu();
     CreatePensAndBrushes(hwnd);
-    CreateToolItems();
+    fResourcesPresent = 1;  // from here on the teardown frees whatever was made
+    // Without its tool items the bar has nothing to lay out, paint or hit.
+    if (!CreateToolItems()) {
+        FatalStop(hwnd);
+        return;
+    }
     CurrentAppPage = DefaultAppPage;
     Relayout(hwnd);
     StartBarTimer(hwnd);
-    fResourcesPresent = 1;
+}
+
+// Writes the bar's state and puts it on disk at once: the end of the bar or
+// of Windows follows, and the user hears of a save that could not be written
+// (a full disk, a folder that refuses it, a folder in the file's place)
+// while the old file stays as it was.
+static void SaveBar(HWND hwnd) {
+    BOOL fWritten = SaveSettings(szIniPath);
+    SaveHistory(szIniPath);
+    SaveLaunchList(szIniPath);
+    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, szIniPath) || !fWritten)
+        MessageBox(hwnd, AppText(IDS_SAVE_FAILED), AppText(IDS_SAVE_CAPTION), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void DestroyBarResources(HWND hwnd, BOOL fSave) {
     if (!fResourcesPresent) return;
+    // Once: the end of the session may come while the save's message stands.
+    fResourcesPresent = 0;
     StopBarTimer(hwnd);
-    if (fSave) {
-        SaveSettings(szIniPath);
-        SaveHistory(szIniPath);
-        SaveLaunchList(szIniPath);
-    }
+    if (fSave) SaveBar(hwnd);
     FreeHistory();
     FreePages();
     FreeEntryIcons();
@@ -116,7 +131,6 @@ void DestroyBarResources(HWND hwnd, BOOL fSave) {
         *slot.phicon = 0;
     }
     WinHelp(hwnd, szHelpPath, HELP_QUIT, 0);
-    fResourcesPresent = 0;
 }
 
 BOOL CreateOffscreenImage(HWND hwnd) {
@@ -136,6 +150,7 @@ BOOL CreateOffscreenImage(HWND hwnd) {
     hbmImageOld = (HBITMAP)SelectObject(hdcImage, hbmImage);
     SetMapMode(hdcImage, MM_TEXT);
     FillRect(hdcImage, &rcBar, hbrBkFace);
+    ForgetInformation();  // a new image, whatever its handles
     ReleaseDC(hwnd, hdc);
     return 1;
 }

@@ -11,9 +11,11 @@ extern UINT idBarTimer;  // non-zero while the bar's timer runs
 
 // CreateBarResources: icons, settings, history and launcher list, the tool
 // menu, pens and brushes, the tool items, the first layout and the timer.
+// Without memory for the tool items the bar cannot run: FatalStop ends it.
 void CreateBarResources(HWND hwnd);
 // DestroyBarResources: with fSave the settings, history and launcher list are
-// written first; then everything is freed. Harmless when nothing is present.
+// written first and put on disk (a message box tells the user when the disk
+// refused them); then everything is freed. Harmless when nothing is present.
 void DestroyBarResources(HWND hwnd, BOOL fSave);
 BOOL BarResourcesPresent(void);
 

@@ -123,13 +123,18 @@ static BOOL RunCommand(HWND hwnd, UINT id, CommandSource source) {
 // ---- Messages -------------------------------------------------------------------
 
 static void OnCreate(HWND hwnd) {
-    TEXTMETRIC tm;
+    TEXTMETRIC tm = {};
     HDC hdc = GetDC(hwnd);
-    SetMapMode(hdc, MM_TEXT);
-    GetTextMetrics(hdc, &tm);
+    // Without a DC there is no system font to measure, and nothing to lay
+    // out the bar with.
+    BOOL fMeasured = hdc && SetMapMode(hdc, MM_TEXT) && GetTextMetrics(hdc, &tm);
+    if (hdc) ReleaseDC(hwnd, hdc);
+    if (!fMeasured) {
+        FatalStop(hwnd);
+        return;
+    }
     cxAveChar = tm.tmAveCharWidth;
     cyChar = tm.tmHeight;
-    ReleaseDC(hwnd, hdc);
     cxIcon = (int16_t)GetSystemMetrics(SM_CXICON);
     cyIcon = (int16_t)GetSystemMetrics(SM_CYICON);
     CreateBarResources(hwnd);
@@ -197,11 +202,13 @@ static void OnTimer(HWND hwnd) {
     GetCursorPos(&pt);
     ScreenToClient(hwnd, &pt);
     if (ToolItems && hdcImage) {
-        if (!PaintInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, FALSE)) {
+        // A tick that changes nothing draws nothing and presents nothing.
+        BOOL fDrawn = 0;
+        if (!RefreshInformation(hwnd, hdcImage, &ToolItems[TI_INFO].rc, pt, &fDrawn)) {
             FatalStop(hwnd);
             return;
         }
-        InvalidateRect(hwnd, &ToolItems[TI_INFO].rc, FALSE);
+        if (fDrawn) InvalidateRect(hwnd, &ToolItems[TI_INFO].rc, FALSE);
     }
     if (GetSystemMetrics(SM_CXSCREEN) != cxScreen || GetSystemMetrics(SM_CYSCREEN) != cyScreen) {
         Relayout(hwnd);

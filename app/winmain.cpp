@@ -95,14 +95,17 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     if (!RegisterBarClass()) return 0;
     AutoHideState = 0;
     fWarningSuppressed = 0;
+    fFatalStopped = 0;
     BarWidth = BarHeight = 0;  // no geometry before the first layout
 
     HWND hwnd = CreateWindowEx(WS_EX_ACCEPTFILES, szClassName, AppText(IDS_APPNAME),
                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, 0, 0, hInst,
                                nullptr);
     if (!hwnd) {
-        MessageBox(0, AppText(IDS_CREATEWINDOW_FAILED), AppText(IDS_CREATEWINDOW_CAPTION),
-                   MB_ICONEXCLAMATION);
+        // A fatal stop while the window was made has told the user already.
+        if (!fFatalStopped)
+            MessageBox(0, AppText(IDS_CREATEWINDOW_FAILED), AppText(IDS_CREATEWINDOW_CAPTION),
+                       MB_ICONEXCLAMATION);
         return 0;
     }
     AppendSystemMenu(hwnd);

@@ -6,6 +6,7 @@
 char szModulePath[80];
 char szIniPath[80];
 char szHelpPath[80];
+BOOL fPathsInWindowsDir;
 
 // Replaces the extension of the module path; the result is cut to 79 characters.
 static void MakeSiblingPath(char* szOut, const char* szExt) {
@@ -17,8 +18,25 @@ static void MakeSiblingPath(char* szOut, const char* szExt) {
 }
 
 BOOL BuildProgramPaths(HINSTANCE hInstance) {
-    GetModuleFileName(hInstance, szModulePath, sizeof szModulePath);
-    MakeSiblingPath(szIniPath, ".INI");
-    MakeSiblingPath(szHelpPath, ".HLP");
+    // Asked with room to spare: a path cut to the bar's fields would name
+    // another file.
+    char szFull[260];
+    int cch = GetModuleFileName(hInstance, szFull, sizeof szFull);
+    fPathsInWindowsDir = cch <= 0 || cch >= (int)sizeof szModulePath;
+    if (!fPathsInWindowsDir) {
+        lstrcpy(szModulePath, szFull);
+        MakeSiblingPath(szIniPath, ".INI");
+        MakeSiblingPath(szHelpPath, ".HLP");
+        return 1;
+    }
+    // No DOS path names the program's file within a DOS path's length (its
+    // folder's name has no Shift-JIS form, or the folder lies too deep):
+    // the files beside it cannot be named, and the INI and help files live
+    // in the Windows directory, as a Windows program's do.
+    char szWinDir[80];
+    GetWindowsDirectory(szWinDir, sizeof szWinDir);
+    szModulePath[0] = '\0';
+    std::snprintf(szIniPath, sizeof szIniPath, "%.60s\\QUORVEL.INI", szWinDir);
+    std::snprintf(szHelpPath, sizeof szHelpPath, "%.60s\\QUORVEL.HLP", szWinDir);
     return 1;
 }

@@ -17,6 +17,30 @@
 #include "kernel/profile.h"
 #include "settings/displayorder.h"
 
+// The bar window on whatever host is installed, made in the folder root
+// with an INI file of its own there (a current Version line and the given
+// lines), as WinMain makes it.
+inline HWND MakeBenchBar(const std::string& root, const std::string& ini_body) {
+    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    std::ofstream(root + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini_body;
+    w16::dos_view_reset();
+    w16::module_set_program((root + "/QUORVEL.EXE").c_str());
+    hInst = w16::Harness::kInstance;
+    BuildProgramPaths(hInst);
+    ParseDisplayOrder("1234*5*678**A**B*D*E");
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = BarWndProc;
+    wc.hInstance = hInst;
+    wc.lpszClassName = "QUORVL";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindowEx(WS_EX_ACCEPTFILES, "QUORVL", "Quorvel", WS_POPUP | WS_SYSMENU,
+                               0, 0, 0, 0, 0, 0, hInst, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
 // The bar window on a headless screen (1920 x 1080 unless given), with an
 // INI file of its own in a temporary folder (a current Version line and the
 // given lines); torn down without saving.
@@ -25,24 +49,8 @@ public:
     explicit BenchBar(const std::string& ini_body = "", int cx = 1920, int cy = 1080) {
         char tmpl[] = "/tmp/qvbench.XXXXXX";
         root_ = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-        std::ofstream(root_ + "/QUORVEL.INI", std::ios::binary) << "[Internal]\r\nVersion=0.92b\r\n" << ini_body;
-        w16::dos_view_reset();
-        w16::module_set_program((root_ + "/QUORVEL.EXE").c_str());
         h_.host().set_screen(cx, cy);
-        hInst = w16::Harness::kInstance;
-        BuildProgramPaths(hInst);
-        ParseDisplayOrder("1234*5*678**A**B*D*E");
-        WNDCLASS wc{};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = BarWndProc;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "QUORVL";
-        RegisterClass(&wc);
-        hwnd_ = CreateWindowEx(WS_EX_ACCEPTFILES, "QUORVL", "Quorvel", WS_POPUP | WS_SYSMENU,
-                               0, 0, 0, 0, 0, 0, hInst, nullptr);
-        ShowWindow(hwnd_, SW_SHOWNORMAL);
-        UpdateWindow(hwnd_);
+        hwnd_ = MakeBenchBar(root_, ini_body);
     }
     ~BenchBar() {
         DestroyBarResources(hwnd_, FALSE);

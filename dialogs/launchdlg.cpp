@@ -236,6 +236,13 @@ static void OnLaunchCommand(HWND hDlg, int id, WORD wCode) {
         if (wCode == LBN_SELCHANGE) UpdateButtons(hDlg);
         return;
     }
+    // OK and Cancel close the dialog even without a list (memory for it ran
+    // out at start); the other buttons work on the list.
+    if (id == IDOK || id == IDCANCEL) {
+        if (id == IDOK) OnLaunchOk(hDlg);
+        else OnLaunchCancel(hDlg);
+        return;
+    }
     if (!LaunchList || !Allowed(hDlg, id)) return;
     int sel = SelectedRow(hDlg);
     switch (id) {
@@ -246,8 +253,6 @@ static void OnLaunchCommand(HWND hDlg, int id, WORD wCode) {
     case IDC_LL_NEW: OnNewEntry(hDlg, sel, FALSE); break;
     case IDC_LL_CHANGE: OnChangeEntry(hDlg, sel); break;
     case IDC_LL_DELETE: OnDeleteEntry(hDlg, sel); break;
-    case IDOK: OnLaunchOk(hDlg); return;
-    case IDCANCEL: OnLaunchCancel(hDlg); return;
     default: return;
     }
     if (IsWindow(hDlg)) UpdateButtons(hDlg);
@@ -296,9 +301,9 @@ BOOL OpenEntryDialog(HWND hDlg, EntryDialogMode nMode, int nIndex, BOOL* pfChang
 
 int OpenLauncherListDialog(HWND hwnd, HDC hdc) {
     int nResult = DialogBox(hInst, IDD_LAUNCH, hwnd, LaunchListDlgProc);
-    // The bar may have gone while the dialog was open (the session ended):
-    // its tool items went with it, and there is nothing to show the list on.
-    if (!ToolItems || !IsWindow(hwnd)) return 0;
+    // The session may have ended while the dialog was open: the bar's
+    // resources are gone then, and nothing is left to show or to stop.
+    if (!ToolItems || !IsWindow(hwnd)) return IDCANCEL;
     // Whatever the dialog did, the bar shows the list as it is now. A page
     // building that stopped the bar leaves nothing to paint.
     BuildPages(hwnd, &ToolItems[TI_APPAREA].rc);

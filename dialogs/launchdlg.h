@@ -12,6 +12,8 @@ BOOL CALLBACK LaunchListDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
 // OpenLauncherListDialog: the dialog owned by the bar window; afterwards,
 // whatever its result, the pages are rebuilt and the application area
 // repainted. Returns the dialog's result; 0 means the bar cannot go on.
+// When the session ended meanwhile (the bar's resources are gone), nothing
+// is rebuilt and the result is IDCANCEL.
 int OpenLauncherListDialog(HWND hwnd, HDC hdc);
 
 // How OpenEntryDialog edits: a new entry inserted at the index, or the

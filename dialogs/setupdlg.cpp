@@ -230,7 +230,9 @@ BOOL EditSettings(HWND hwnd, HDC) {
         // slots than its block can hold.
         if (Histories < 1) Histories = 1;
         if (Histories > HISTORY_SLOTS_MAX) Histories = HISTORY_SLOTS_MAX;
-        BOOL fHistory = ResizeHistory(Histories);
+        // A history that could not be loaded stays the file's: a new one
+        // would be saved over the user's at the end.
+        BOOL fHistory = RunHistory ? ResizeHistory(Histories) : 1;
         SendMessage(hwnd, WM_BARRELAYOUT, 0, 0);
         InvalidateRect(hwnd, nullptr, TRUE);
         UpdateWindow(hwnd);

@@ -63,6 +63,7 @@ BOOL LoadHistory(LPCSTR lpszIniPath) {
 }
 
 BOOL SaveHistory(LPCSTR lpszIniPath) {
+    if (!RunHistory) return FALSE;  // never loaded: the file's history is not ours to replace
     char szKey[16], szValue[8];
     std::snprintf(szValue, sizeof szValue, "%d", Histories);
     WritePrivateProfileString(szHistory, "Histories", szValue, lpszIniPath);

@@ -35,5 +35,7 @@ void FreeHistory(void);
 BOOL AddToHistory(const HistoryEntry* entry);
 // LoadHistory / SaveHistory: [History] of the INI file. LoadHistory is FALSE
 // when the block cannot be had; SaveHistory writes every slot, empty ones too.
+// Without a block (it could not be had) SaveHistory writes nothing and is
+// FALSE: the history in the file is the user's, and stays.
 BOOL LoadHistory(LPCSTR lpszIniPath);
 BOOL SaveHistory(LPCSTR lpszIniPath);

@@ -159,7 +159,7 @@ BOOL LoadLaunchList(LPCSTR lpszIniPath) {
 }
 
 BOOL SaveLaunchList(LPCSTR lpszIniPath) {
-    if (!RemoveAutoPageEntries()) return 0;
+    if (!LaunchList || !RemoveAutoPageEntries()) return 0;
     char szValue[8];
     std::snprintf(szValue, sizeof szValue, "%d", Applications);
     WritePrivateProfileString(szApplication, "Applications", szValue, lpszIniPath);

@@ -10,7 +10,8 @@
 BOOL LoadLaunchList(LPCSTR lpszIniPath);
 // SaveLaunchList: removes the automatic page entries, then writes entries
 // 0 .. Applications key by key (keys of a longer earlier list stay). 0, and
-// nothing written, when the automatic page entries cannot be removed.
+// nothing written, when the automatic page entries cannot be removed, or
+// when there is no list (it could not be loaded): the file's list stays.
 BOOL SaveLaunchList(LPCSTR lpszIniPath);
 
 // UnquoteTitle / QuoteTitle: a title as stored, between double quotes so

@@ -25,6 +25,8 @@ static_assert(offsetof(LaunchEntry, IcnIdx) == 464);
 static_assert(offsetof(LaunchEntry, wHoldButton) == 468);
 static_assert(offsetof(LaunchEntry, hicon) == 472);
 static_assert(LAUNCH_RECORDS_MAX * sizeof(LaunchEntry) <= 0xFFFF);
+static_assert(LAUNCH_BLOCK_RECORDS_MAX - LAUNCH_RECORDS_MAX >= LAUNCH_RECORDS_MAX - 1,
+              "room for a break in front of every entry behind page 1");
 
 const char szSeparatorMarker[17] = "----------------";
 const char szPageMarker[17] = "****************";
@@ -49,12 +51,19 @@ BOOL IsApplicationEntry(const LaunchEntry* pe) {
     return !IsSeparatorEntry(pe) && !IsPageEntry(pe) && !IsAutoPageEntry(pe);
 }
 
+// The block at n + 1 records, within the limit of the block with page
+// building's breaks in it.
+static BOOL ResizeBlock(int n) {
+    if (n < 0 || n + 1 > LAUNCH_BLOCK_RECORDS_MAX) return 0;
+    return ResizeTable(&hLaunchList, (void**)&LaunchList, (DWORD)(n + 1) * sizeof(LaunchEntry));
+}
+
 BOOL ResizeLaunchList(int n) {
-    // Beyond 138 records the size no longer fits 16 bits: such a list is
+    // Beyond 138 records the size no longer fits 16 bits: the user's list is
     // refused rather than stored another way, so an insertion into a full
     // list fails and leaves it as it was.
-    if (n < 0 || n + 1 > LAUNCH_RECORDS_MAX) return 0;
-    return ResizeTable(&hLaunchList, (void**)&LaunchList, (DWORD)(n + 1) * sizeof(LaunchEntry));
+    if (n + 1 > LAUNCH_RECORDS_MAX) return 0;
+    return ResizeBlock(n);
 }
 
 void SetEntryIcon(LaunchEntry* pe, HICON hicon) {
@@ -77,21 +86,25 @@ void FreeLaunchList(void) {
     Applications = 0;
 }
 
-BOOL InsertEntry(int index, const LaunchEntry* pe) {
+// InsertEntry, for the user's list (fBreak 0) or a page break of page
+// building, which may go past the user's limit (fBreak 1).
+static BOOL InsertRecord(int index, const LaunchEntry* pe, BOOL fBreak) {
     if (!pe || index < 1 || index > Applications + 1) return 0;
     LaunchEntry entry = *pe;  // pe may be one of the records about to move
-    if (!ResizeLaunchList(Applications + 1)) return 0;
+    if (!(fBreak ? ResizeBlock(Applications + 1) : ResizeLaunchList(Applications + 1))) return 0;
     Applications++;
     for (int k = Applications; k > index; k--) LaunchList[k] = LaunchList[k - 1];
     LaunchList[index] = entry;
     return 1;
 }
 
+BOOL InsertEntry(int index, const LaunchEntry* pe) { return InsertRecord(index, pe, 0); }
+
 BOOL RemoveEntry(int index) {
     if (!LaunchList || index < 1 || index > Applications) return 0;
     for (int k = index; k < Applications; k++) LaunchList[k] = LaunchList[k + 1];
     Applications--;
-    return ResizeLaunchList(Applications);
+    return ResizeBlock(Applications);
 }
 
 // The ready-made entries: the marker is the title too (the page-1 header
@@ -115,12 +128,12 @@ void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt) {
     pe->hicon = *pt->phicon;
 }
 
-static BOOL InsertTemplate(int index, const EntryTemplate* pt) {
+static BOOL InsertTemplate(int index, const EntryTemplate* pt, BOOL fBreak = 0) {
     LaunchEntry entry;
     MakeEntry(&entry, pt);
     HICON hicon = entry.hicon;
     entry.hicon = 0;
-    if (!InsertEntry(index, &entry)) return 0;
+    if (!InsertRecord(index, &entry, fBreak)) return 0;
     LaunchList[index].hicon = hicon;
     return 1;
 }
@@ -128,6 +141,7 @@ static BOOL InsertTemplate(int index, const EntryTemplate* pt) {
 BOOL InsertSeparatorEntry(int index) { return InsertTemplate(index, &tmplSeparator); }
 BOOL InsertPageEntry(int index) { return InsertTemplate(index, &tmplPage); }
 BOOL InsertAutoPageEntry(int index) { return InsertTemplate(index, &tmplAutoPage); }
+BOOL InsertPageBreak(int index) { return InsertTemplate(index, &tmplAutoPage, 1); }
 
 BOOL RemoveAutoPageEntries(void) {
     int i = 1;

@@ -45,11 +45,18 @@ BOOL IsAutoPageEntry(const LaunchEntry* pe);  // a break page building made
 BOOL IsApplicationEntry(const LaunchEntry* pe);
 
 // A block's size is a 16-bit count: 138 records (65412 bytes) at most, that
-// is entries 0 to 137.
+// is entries 0 to 137. This is the limit of the user's list: what is loaded,
+// edited and saved.
 #define LAUNCH_RECORDS_MAX 138
+// Page building's automatic page entries come on top of the user's records
+// (one in front of each other entry at the most), so a full list keeps every
+// break it needs: only they take the block past LAUNCH_RECORDS_MAX, up to
+// this many records. They never reach the file or the editing dialogs.
+#define LAUNCH_BLOCK_RECORDS_MAX (2 * LAUNCH_RECORDS_MAX)
 
 // Entries 0 .. Applications of one locked global block of Applications + 1
-// records; entry 0 is the page-1 header. LaunchList is null and Applications
+// records (more than LAUNCH_RECORDS_MAX only while page building's automatic
+// page entries are in it); entry 0 is the page-1 header. LaunchList is null and Applications
 // 0 while there is no block. Applications never exceeds what the block holds.
 extern LaunchEntry* LaunchList;
 extern HGLOBAL hLaunchList;
@@ -85,7 +92,8 @@ void FreeLaunchList(void);
 // is full (138 records) or when the block cannot grow.
 BOOL InsertEntry(int index, const LaunchEntry* pe);
 
-// RemoveEntry: entry index (1 <= index <= Applications) goes; the entries
+// RemoveEntry: entry index (1 <= index <= Applications) goes, whatever the
+// length of the list (automatic page entries included); the entries
 // behind it move down by one. 0 for an index out of range (nothing changes)
 // or when the block cannot shrink: the entry is gone all the same, and the
 // block keeps one spare record until the next resize.
@@ -115,6 +123,11 @@ void MakeEntry(LaunchEntry* pe, const EntryTemplate* pt);
 BOOL InsertSeparatorEntry(int index);
 BOOL InsertPageEntry(int index);
 BOOL InsertAutoPageEntry(int index);
+// InsertPageBreak: InsertAutoPageEntry for page building, which may take the
+// list past LAUNCH_RECORDS_MAX records, up to LAUNCH_BLOCK_RECORDS_MAX: a
+// user's list of any length keeps its breaks. 0, with the list unchanged,
+// for an index out of range or when the block cannot grow.
+BOOL InsertPageBreak(int index);
 
 // RemoveAutoPageEntries: every automatic page entry goes. 0 at the first
 // removal that fails (the entries before it are gone already).

@@ -52,7 +52,8 @@ static void PlaceButton(LaunchEntry* pe, int pos) {
 
 // The page menu: per page its header, a separator, and its applications
 // with single separators between groups. 1 made; 0 when the menu itself
-// cannot be had; -1 when memory for the rest runs out (fatal).
+// cannot be had (there is none then); -1 when memory for the rest runs out
+// (fatal).
 static int BuildPageMenu(void) {
     hmenuPage = CreatePopupMenu();
     if (!hmenuPage) return 0;
@@ -144,7 +145,7 @@ BOOL BuildPages(HWND hwnd, const RECT* lprcArea) {
             return 0;
         }
         if (i > Applications || IsPageEntry(&LaunchList[i])) continue;
-        if (!InsertAutoPageEntry(i)) {
+        if (!InsertPageBreak(i)) {
             FatalStop(hwnd);
             return 0;
         }
@@ -166,10 +167,13 @@ BOOL BuildPages(HWND hwnd, const RECT* lprcArea) {
     PageTable[nPages].last = Applications;
     if (CurrentAppPage < 2) CurrentAppPage = 2;
     if (!DspPagMenu) return 1;
-    int r = BuildPageMenu();
-    if (r < 0) {
+    // A page menu that cannot be had (the USER heap is full) is no question
+    // of room that the settings dialog could answer: the pages stand, and
+    // the page switch works as it does without the menu until a later
+    // layout makes it.
+    if (BuildPageMenu() < 0) {
         FatalStop(hwnd);
         return 0;
     }
-    return r;
+    return 1;
 }

@@ -24,9 +24,10 @@ extern HMENU hmenuPage;
 
 // BuildPages: pages, automatic page breaks, button rectangles and icons,
 // and the page menu (its items' commands are IDM_PAGEMENU + the entry's
-// index), in the application area *lprcArea of the bar. 0 after telling the user when page 1 leaves no room,
-// or when the page menu cannot be made. A failed allocation or list
-// operation is fatal (FatalStop with hwnd, and 0).
+// index), in the application area *lprcArea of the bar. 0 after telling
+// the user when page 1 leaves no room. A page menu that cannot be made
+// leaves hmenuPage 0 (the pages are built all the same); a failed
+// allocation or list operation is fatal (FatalStop with hwnd, and 0).
 BOOL BuildPages(HWND hwnd, const RECT* lprcArea);
 // FreePages: the page menu with its submenus and the page table go.
 void FreePages(void);

@@ -77,7 +77,7 @@ BOOL OnPointerPress(HWND hwnd, HDC hdc, UINT msg, POINT pt) {
     // page switch takes both.
     if (nKind != TI_PAGESWITCH && (SingleClick ? fDouble : !fDouble)) return 1;
     int nButton = ButtonOf(msg);
-    BOOL fPageMenu = DspPagMenu && LaunchList && Applications >= 1;
+    BOOL fPageMenu = DspPagMenu && LaunchList && Applications >= 1 && hmenuPage;
     switch (nKind) {
     case TI_EXIT:
         if (nButton == 2) {

@@ -154,7 +154,8 @@
 #define IDC_WARN_RESTARTWINDOWS 1904
 
 // ---- Texts (LoadString) --------------------------------------------------------
-// The bar itself: captions, the fatal stop, the exit and restart questions.
+// The bar itself: captions, the fatal stop, the exit and restart questions,
+// a save that could not be written.
 #define IDS_APPNAME 100
 #define IDS_NOMEMORY 101
 #define IDS_CREATEWINDOW_FAILED 102
@@ -166,6 +167,8 @@
 #define IDS_ASK_EXIT_WINDOWS 108
 #define IDS_ASK_RESTART_WINDOWS 109
 #define IDS_ASK_RESTART_SYSTEM 110
+#define IDS_SAVE_FAILED 111
+#define IDS_SAVE_CAPTION 112
 
 // Items appended to the system menu.
 #define IDS_SYSMENU_SETUP 128
@@ -219,6 +222,7 @@
 #define IDS_INI_MISSING 193
 #define IDS_INI_NOVERSION 194
 #define IDS_INI_OLDVERSION 195
+#define IDS_INI_IN_WINDOWS 196
 
 // The launcher list and its pages.
 #define IDS_PAGE1_TITLE 208

@@ -124,7 +124,11 @@ find_window() {
 
 # A new user has no INI yet: the bar says so in a message box first.
 box=$(find_window '#32770') || fail "no first-start message box; the bar said: $(cat "$scratch/bar.log")"
-xdotool key --window "$box" Return 2>/dev/null || fail "could not answer the message box"
+# Return closes it on its press: the release then finds no window, which
+# xdotool reports as a failure, so what counts is that the box is gone.
+xdotool key --window "$box" Return 2>/dev/null || true
+for _ in $(seq 100); do xwininfo -id "$box" >/dev/null 2>&1 || break; sleep 0.1; done
+xwininfo -id "$box" >/dev/null 2>&1 && fail "the message box did not close on Return"
 window=$(find_window QUORVL) || fail "no bar window"
 viewable() { [[ $(xwininfo -id "$window" 2>/dev/null) == *IsViewable* ]]; }
 for _ in $(seq 100); do viewable && break; sleep 0.1; done

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fields.h"
+#include "base/paths.h"
 #include "base/texts.h"
 #include "settings/displayorder.h"
 #include "win16/kernel.h"
@@ -131,7 +132,7 @@ static void ReportIniProblem(HWND hwndOwner, UINT idText) {
 static void CheckIniFile(HWND hwndOwner, LPCSTR lpszIniPath) {
     CRTFILE* pFile = crt_fopen(lpszIniPath, "rb");
     if (!pFile) {
-        ReportIniProblem(hwndOwner, IDS_INI_MISSING);
+        ReportIniProblem(hwndOwner, fPathsInWindowsDir ? IDS_INI_IN_WINDOWS : IDS_INI_MISSING);
         return;
     }
     crt_fclose(pFile);
@@ -219,7 +220,8 @@ static void SaveFont(LPCSTR lpszIniPath) {
 
 BOOL SaveSettings(LPCSTR lpszIniPath) {
     char szValue[DISPLAY_SLOTS];
-    WritePrivateProfileString(szInternal, "Version", szVersionValue, lpszIniPath);
+    // A file that refuses one write refuses them all.
+    BOOL fWritten = WritePrivateProfileString(szInternal, "Version", szVersionValue, lpszIniPath);
     DefaultAppPage = CurrentAppPage;
     DefaultInfPage = CurrentInfPage;
     WriteInt(szInternal, "isTaskMode", isTaskMode, lpszIniPath);
@@ -239,5 +241,5 @@ BOOL SaveSettings(LPCSTR lpszIniPath) {
     FormatDisplayOrder(szValue);
     WritePrivateProfileString(szToolBar, "Display", szValue, lpszIniPath);
     WriteInt(szToolBar, "SingleClick", SingleClick, lpszIniPath);
-    return 1;
+    return fWritten;
 }

@@ -77,7 +77,9 @@ extern char szVersion[31];  // "0.92b" once the settings are loaded
 BOOL LoadSettings(HWND hwndOwner, LPCSTR lpszIniPath);
 
 // SaveSettings: writes every setting key by key, so other keys of the file
-// stay as they are. Always returns 1.
+// stay as they are. 0 when the file refuses the writes (it exists but cannot
+// be read: a folder in its place, a file we may not read), else 1; what was
+// written reaches the disk with the next flush.
 BOOL SaveSettings(LPCSTR lpszIniPath);
 
 // NextField: the next field of lpszText up to cDelimiter, double-byte aware.

@@ -4,6 +4,7 @@
 #include "base/geometry.h"
 #include "base/objects.h"
 #include "settings/settings.h"
+#include "toolbar/info.h"
 
 // Colours the pixels from (x0, y0) up to, not including, (x1, y1).
 static void Line(HDC hdc, int x0, int y0, int x1, int y1) {
@@ -15,6 +16,7 @@ BOOL DrawBarBackground(HWND hwnd, HDC hdc) {
     RECT rc = {0, 0, BarWidth, BarHeight};
     int w = BarWidth, h = BarHeight;
     FillRect(hdc, &rc, hbrBkFace);
+    ForgetInformation();
     HPEN hpenOld = (HPEN)SelectObject(hdc, hpenBkHiLight);
     Line(hdc, 0, 0, w - 1, 0);
     SelectObject(hdc, hpenBkShadow);

@@ -60,15 +60,18 @@ BOOL DrawInfoText(HWND hwnd, HDC hdc, const RECT* lprcArea, int dx, int dy, LPCS
 
 // The font of the area, turned for a vertical bar. A font that cannot be
 // made is replaced by the fallback for good: the next save writes it.
-static HFONT CreateInfoFont(void) {
+static void OrientInfoFont(void) {
     BOOL fVertical = !Bar.fHorizontal;
     Font.lfEscapement = (int16_t)(fVertical ? 2700 : 0);
     Font.lfOrientation = (int16_t)(fVertical ? 900 : 0);
+}
+
+static HFONT CreateInfoFont(void) {
+    OrientInfoFont();
     HFONT hfont = CreateFontIndirect(&Font);
     if (hfont) return hfont;
     std::memset(&Font, 0, sizeof Font);
-    Font.lfEscapement = (int16_t)(fVertical ? 2700 : 0);
-    Font.lfOrientation = (int16_t)(fVertical ? 900 : 0);
+    OrientInfoFont();
     Font.lfWeight = 400;
     Font.lfCharSet = 1;
     Font.lfQuality = 2;
@@ -118,21 +121,80 @@ static InfoShow InfoFor(POINT pt, char* szText, int cbText) {
     return SHOW_TEXT;
 }
 
-BOOL PaintInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL fShow) {
+// What the area last showed, so that a tick which would draw the same
+// again draws nothing: the area's pixels depend on these alone. Anything
+// else that paints over the area forgets it (ForgetInformation).
+struct InfoMemo {
+    BOOL fValid;
+    InfoShow show;
     char szText[48];
+    RECT rc;
+    int dx, dy;
+    HDC hdc;
+    HBITMAP hbm;
+    LOGFONT lf;
+    COLORREF crFace, crText;
+    HBRUSH hbrFace;
+    HPEN hpenShadow, hpenHiLight;
+};
+static InfoMemo Memo;
+
+void ForgetInformation(void) { Memo.fValid = 0; }
+
+// The memo of what the area shows for these, with everything it depends on.
+static InfoMemo MemoOf(HDC hdc, const RECT* lprcArea, InfoShow show, const char* szText, int dx,
+                       int dy) {
+    InfoMemo m;
+    std::memset(&m, 0, sizeof m);
+    m.fValid = 1;
+    m.show = show;
+    std::snprintf(m.szText, sizeof m.szText, "%s", szText);
+    m.rc = *lprcArea;
+    m.dx = dx;
+    m.dy = dy;
+    m.hdc = hdc;
+    m.hbm = hbmImage;
+    m.lf = Font;
+    m.crFace = ColourRef(RGB_BKFACE);
+    m.crText = ColourRef(RGB_TEXT);
+    m.hbrFace = hbrBkFace;
+    m.hpenShadow = hpenBkShadow;
+    m.hpenHiLight = hpenBkHiLight;
+    return m;
+}
+
+static BOOL SameMemo(const InfoMemo& a, const InfoMemo& b) {
+    return a.fValid && b.fValid && a.show == b.show && std::strcmp(a.szText, b.szText) == 0 &&
+           std::memcmp(&a.rc, &b.rc, sizeof a.rc) == 0 && a.dx == b.dx && a.dy == b.dy &&
+           a.hdc == b.hdc && a.hbm == b.hbm && std::memcmp(&a.lf, &b.lf, sizeof a.lf) == 0 &&
+           a.crFace == b.crFace && a.crText == b.crText && a.hbrFace == b.hbrFace &&
+           a.hpenShadow == b.hpenShadow && a.hpenHiLight == b.hpenHiLight;
+}
+
+// Draws the area unless fIfChanged and it already shows the same; *pfDrawn
+// tells whether it drew.
+static BOOL PaintInfoArea(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL fShow,
+                          BOOL fIfChanged, BOOL* pfDrawn) {
+    char szText[48];
+    *pfDrawn = 0;
     if (!IsKindDisplayed(TI_INFO)) return 1;
     RECT rcInner = InnerRect(lprcArea);
-    HFONT hfont = CreateInfoFont();
-    HFONT hfontOld = hfont ? (HFONT)SelectObject(hdc, hfont) : 0;
+    BOOL fVertical = !Bar.fHorizontal;
+    OrientInfoFont();
 
     int nHalf = (ButtonSize - cyChar) / 2;
     if (nHalf < 0) nHalf = 0;
-    BOOL fVertical = !Bar.fHorizontal;
     int dx = fVertical ? nHalf + cyChar : 2, dy = fVertical ? 2 : nHalf;
 
-    BOOL fOk = 1;
     szText[0] = '\0';
-    switch (InfoFor(pt, szText, sizeof szText)) {
+    InfoShow show = InfoFor(pt, szText, sizeof szText);
+    InfoMemo now = MemoOf(hdc, lprcArea, show, szText, dx, dy);
+    if (fIfChanged && SameMemo(Memo, now)) return 1;
+    Memo.fValid = 0;  // until it is drawn
+    HFONT hfont = CreateInfoFont();
+    HFONT hfontOld = hfont ? (HFONT)SelectObject(hdc, hfont) : 0;
+    BOOL fOk = 1;
+    switch (show) {
     case SHOW_TEXT: fOk = DrawInfoText(hwnd, hdc, lprcArea, dx, dy, szText, FALSE); break;
     case SHOW_EMPTY: DrawInformationFrame(hwnd, hdc, lprcArea, FALSE); break;
     case SHOW_NOTHING: break;
@@ -141,6 +203,19 @@ BOOL PaintInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL f
         SelectObject(hdc, hfontOld);
         DeleteObject(hfont);
     }
+    // A font that could not be made was replaced for good: the memo keeps
+    // the one drawn with.
+    if (fOk) Memo = MemoOf(hdc, lprcArea, show, szText, dx, dy);
+    *pfDrawn = 1;
     if (fShow) ShowRect(hwnd, &rcInner);
     return fOk;
+}
+
+BOOL PaintInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL fShow) {
+    BOOL fDrawn;
+    return PaintInfoArea(hwnd, hdc, lprcArea, pt, fShow, FALSE, &fDrawn);
+}
+
+BOOL RefreshInformation(HWND hwnd, HDC hdc, const RECT* lprcArea, POINT pt, BOOL* pfDrawn) {
+    return PaintInfoArea(hwnd, hdc, lprcArea, pt, FALSE, TRUE, pfDrawn);
 }

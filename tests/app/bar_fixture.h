@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/fatal.h"
 #include "harness/harness.h"
 #include "support/temp_dir.h"
 #include "kernel/dosview.h"
@@ -30,6 +31,7 @@ protected:
         w16::profile_forget_all();
         w16::dos_view_reset();
         w16::module_set_program((root_ + "/QUORVEL.EXE").c_str());
+        fFatalStopped = 0;  // a test that drives the bar's rooms without WinMain starts clean
     }
 
     void TearDown() override {

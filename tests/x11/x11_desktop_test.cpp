@@ -2,7 +2,8 @@
 // openbox on a private Xvfb, minimising and activating a window from outside
 // (xdotool, as a taskbar does) and moving or resizing it, while the layer's
 // own moves (off the screen included) are never taken for the desktop's; a
-// minimised window is the window manager's icon, with none of the layer's.
+// minimised window is the window manager's icon, with none of the layer's;
+// each window's workspaces, taskbar entry, type and icon follow its styles.
 // Skipped when Xvfb, openbox or xdotool is not installed.
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its names.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "host/x11/x11_host.h"
+#include "user/dialog.h"
 #include "user/queue.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -237,6 +240,127 @@ TEST_F(X11DesktopState, TheLayersOwnMovesAreNotTakenForTheDesktops) {
     pump_until([] { return false; }, 500);
     EXPECT_EQ(own, of(WM_MOVE).size()) << "moved again to " << text_of(of(WM_MOVE).back().rect);
     EXPECT_EQ(kScreenCy - 20 - ((kScreenCy - 20 - 200) / 7) * 7, rect().top);
+}
+
+// What each window is to the desktop follows from its styles: the bar (an
+// unowned popup without a caption) is on every workspace and out of the
+// taskbar and the pager; a captioned window it owns is its dialog, transient
+// for it, with the program's icon; a plain window of its own is neither. A
+// workspace switch leaves the bar where it is and takes the others away.
+// Minimised, the bar is in the taskbar (the way back); restored and after a
+// trip through a thin strip (withdrawn and mapped again) it is as before.
+TEST_F(X11DesktopState, EachWindowIsWhatItsStylesMakeItOnEveryWorkspaceOrTheCurrentOne) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = kInstance;
+    wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
+    wc.lpszClassName = "QVBAR";
+    ASSERT_NE(0, RegisterClass(&wc));
+    wc.hIcon = 0;
+    wc.lpszClassName = "QVPLAIN";
+    ASSERT_NE(0, RegisterClass(&wc));
+    HWND bar = CreateWindow("QVBAR", "Bar", WS_POPUP | WS_VISIBLE, 0, 0, 400, 30, 0, 0, kInstance, nullptr);
+    ASSERT_NE(0, bar);
+
+    struct Case {
+        const char* title;
+        const char* cls;
+        DWORD style;
+        bool owned;  // by the bar
+        const char* type;
+        bool everywhere, skips, icon;
+    };
+    const Case cases[] = {
+        {"Bar", "QVBAR", 0, false, "_NET_WM_WINDOW_TYPE_NORMAL", true, true, true},
+        {"Dialog", "QVPLAIN", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true,
+         "_NET_WM_WINDOW_TYPE_DIALOG", false, false, true},
+        {"Plain", "QVPLAIN", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, "_NET_WM_WINDOW_TYPE_NORMAL", false,
+         false, false},
+        // A message box shown before the program has a window.
+        {"Message", kDialogClass, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, false,
+         "_NET_WM_WINDOW_TYPE_DIALOG", false, false, false},
+    };
+    dialog_register_classes();
+    std::vector<Window> wins;
+    std::vector<HWND> made;
+    for (const Case& c : cases) {
+        if (c.style) {
+            made.push_back(CreateWindow(c.cls, c.title, c.style, 100, 200, 300, 120, c.owned ? bar : 0, 0,
+                                          kInstance, nullptr));
+            ASSERT_NE(0, made.back());
+        }
+        Window w = 0;
+        auto managed = [&] {
+            w = probe->find(c.title, c.cls);
+            return w && !probe->long_property(w, "_NET_WM_DESKTOP").empty() && !probe->long_property(w, "WM_STATE").empty();
+        };
+        ASSERT_TRUE(pump_until(managed)) << c.title;
+        wins.push_back(w);
+    }
+    for (size_t i = 0; i < wins.size(); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.title);
+        Window w = wins[i];
+        EXPECT_TRUE(probe->has_atom(w, "_NET_WM_WINDOW_TYPE", c.type));
+        std::vector<long> desk = probe->long_property(w, "_NET_WM_DESKTOP");
+        ASSERT_EQ(1u, desk.size());
+        EXPECT_EQ(c.everywhere ? 0xFFFFFFFFu : 0u, (uint32_t)desk[0]);
+        EXPECT_EQ(c.skips, probe->has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_EQ(c.skips, probe->has_atom(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+        std::vector<long> owner = probe->long_property(w, "WM_TRANSIENT_FOR");
+        EXPECT_EQ(c.owned ? std::vector<long>{(long)wins[0]} : std::vector<long>{}, owner);
+        // The program's icon, the bar's class icon (the window manager may
+        // give a window without one an icon of its own).
+        std::vector<long> icon = probe->long_property(w, "_NET_WM_ICON");
+        if (i == 0) {
+            ASSERT_EQ(2u + 32 * 32, icon.size());
+            EXPECT_EQ(32, icon[0]);
+            EXPECT_EQ(32, icon[1]);
+            EXPECT_TRUE(std::any_of(icon.begin() + 2, icon.end(), [](long p) { return (p >> 24 & 0xFF) == 0xFF; }))
+                << "some opaque pixels";
+        }
+        EXPECT_EQ(c.icon, icon == probe->long_property(wins[0], "_NET_WM_ICON"));
+    }
+    auto viewable_at = [&](Window w) {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(probe->dpy(), w, &wa) && wa.map_state == IsViewable;
+    };
+    auto on_workspace = [&](int n, bool others) {
+        EXPECT_EQ(0, server.run("xdotool set_desktop " + std::to_string(n)));
+        EXPECT_TRUE(pump_until([&] {
+            return viewable_at(wins[0]) && viewable_at(wins[1]) == others && viewable_at(wins[2]) == others;
+        })) << "workspace " << n;
+        int x = -1, y = -1, cx = 0, cy = 0;
+        EXPECT_TRUE(probe->geometry(wins[0], &x, &y, &cx, &cy) && x == 0 && y == 0 && cx == 400 && cy == 30)
+            << x << "," << y << " " << cx << "x" << cy;
+    };
+    on_workspace(1, false);
+    on_workspace(0, true);
+
+    // Alone (minimising an owner takes its dialog along, and activating
+    // that brings both back).
+    for (HWND h : made) DestroyWindow(h);
+    ShowWindow(bar, SW_MINIMIZE);
+    EXPECT_TRUE(pump_until([&] { return !viewable_at(wins[0]); })) << "never minimised";
+    EXPECT_TRUE(pump_until([&] {
+        return !probe->has_atom(wins[0], "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    })) << "a minimised bar is in the taskbar";
+    OpenIcon(bar);
+    EXPECT_TRUE(pump_until([&] {
+        return viewable_at(wins[0]) && probe->has_atom(wins[0], "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    }));
+
+    // Hidden to a strip of one pixel (out of the window manager's hands) and back.
+    MoveWindow(bar, 0, -29, 400, 30, TRUE);
+    pump_until([] { return false; }, 300);
+    MoveWindow(bar, 0, 0, 400, 30, TRUE);
+    EXPECT_TRUE(pump_until([&] {
+        std::vector<long> desk = probe->long_property(wins[0], "_NET_WM_DESKTOP");
+        return viewable_at(wins[0]) && desk.size() == 1 && (uint32_t)desk[0] == 0xFFFFFFFFu &&
+               probe->has_atom(wins[0], "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    }));
+    on_workspace(1, false);
 }
 
 }  // namespace

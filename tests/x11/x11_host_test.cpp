@@ -438,32 +438,42 @@ TEST_F(X11Bare, PointerAndKeysArriveInScreenCoordinatesAndVirtualKeys) {
     }
 }
 
-TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
-    if (!x11test::have_program("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+// The pointer's true position, told by what can tell: our own events over
+// our windows, raw motion elsewhere and while another client holds the
+// pointer (a file manager's drag), a query once pointer_fresh_ms has passed
+// for a warp (no raw motion reports one). At rest, asking costs no request.
+TEST_F(X11Bare, ThePointerPositionIsTrueWhoeverHoldsItAndCostsNoRequestAtRest) {
     show_bar(rect_of(0, 0, 300, 40), 0x808080);
     pump(20);  // the host finishes its start once the first picture is shown
-    EXPECT_GE(host->xi_opcode, 0) << "no XInput 2.2 on the test server";
-    host->pointer_fresh_ms = 2000;
+    ASSERT_GE(host->xi_opcode, 0) << "no XInput 2.2 on the test server";
     Display* d = probe->dpy();
+    enum How { kDevice, kGrabbed, kWarp };
     struct Move {
-        const char* how;
+        How how;
         int x, y;
+        const char* what;
     };
-    // Over other windows (raw motion tells), over ours (its own events
-    // tell), out again, and a warp by another client (no raw motion: the
-    // answer is asked again once it is pointer_fresh_ms old).
     const Move moves[] = {
-        {"xdotool", 600, 500}, {"xdotool", 150, 20}, {"xdotool", 700, 300},
-        {"xdotool", 710, 300}, {"warp", 50, 600},
+        {kDevice, 600, 500, "over another window"},
+        {kDevice, 150, 20, "onto ours"},
+        {kDevice, 700, 300, "off ours"},
+        {kGrabbed, 710, 300, "over another window, another client holding the pointer"},
+        {kGrabbed, 100, 20, "onto ours, another client holding the pointer"},
+        {kGrabbed, 800, 600, "off ours, another client holding the pointer"},
+        {kWarp, 50, 600, "warped by another client"},
     };
     for (const Move& m : moves) {
-        if (std::string(m.how) == "warp") {
+        // Only a warp waits for the answer to grow old.
+        host->pointer_fresh_ms = m.how == kWarp ? 300 : 600000;
+        if (m.how == kGrabbed) {
+            ASSERT_EQ(GrabSuccess, XGrabPointer(d, probe->root(), False, PointerMotionMask, GrabModeAsync,
+                                                GrabModeAsync, None, None, CurrentTime));
+        }
+        if (m.how == kWarp) {
             XWarpPointer(d, None, probe->root(), 0, 0, 0, 0, m.x, m.y);
             XSync(d, False);
         } else {
-            ASSERT_EQ(server.run("xdotool mousemove " + std::to_string(m.x) + " " +
-                                 std::to_string(m.y)),
-                      0);
+            probe->move_pointer(m.x, m.y);
         }
         int x = -1, y = -1;
         EXPECT_TRUE(eventually(
@@ -471,8 +481,19 @@ TEST_F(X11Bare, ThePointerPositionFollowsEveryMoveWithoutAQueryPerQuestion) {
                 pump(5);
                 return host->pointer_position(&x, &y) && x == m.x && y == m.y;
             },
-            6000))
-            << m.how << " to " << m.x << "," << m.y << ": host says " << x << "," << y;
+            2000))
+            << m.what << ": " << m.x << "," << m.y << ", host says " << x << "," << y;
+        host->pointer_fresh_ms = 600000;
+        unsigned long before = NextRequest(host->dpy);
+        for (int i = 0; i < 10; i++) {
+            pump(10);
+            EXPECT_TRUE(host->pointer_position(&x, &y) && x == m.x && y == m.y) << m.what;
+        }
+        EXPECT_EQ(before, NextRequest(host->dpy)) << m.what << ": requests while the pointer rests";
+        if (m.how == kGrabbed) {
+            XUngrabPointer(d, CurrentTime);
+            XSync(d, False);
+        }
     }
 }
 

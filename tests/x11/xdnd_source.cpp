@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -116,16 +117,18 @@ void enter(Display* d, const Atoms& a, Window src, Window target, const XdndStyl
     send(d, target, a.enter, (long)src, flags, t[0], t[1], t[2]);
 }
 
-XdndResult run(Display* d, int x, int y, const std::string& uri_list, const XdndStyle& style) {
-    Atoms a(d);
-    Window src = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(d, a.selection, src, CurrentTime);
-    Window target = target_at(d, a, x, y);
-    if (!target) return kXdndNoTarget;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    enter(d, a, src, target, style);
+void position(Display* d, const Atoms& a, Window src, Window target, int x, int y,
+              const XdndStyle& style) {
     send(d, target, a.position, (long)src, 0, ((long)x << 16) | y, CurrentTime,
          style.suggest_action ? (long)a.copy : 0);
+}
+
+// The pointer at (x, y) over an entered target: the last position, the
+// drop once the target's status accepts it, and the data served.
+XdndResult drop_at(Display* d, const Atoms& a, Window src, Window target, int x, int y,
+                   const std::string& uri_list, const XdndStyle& style) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    position(d, a, src, target, x, y, style);
     bool dropped = false;
     XEvent e;
     while (next_event(d, &e, end)) {
@@ -153,6 +156,73 @@ XdndResult run(Display* d, int x, int y, const std::string& uri_list, const Xdnd
     return kXdndTimeout;
 }
 
+XdndResult run(Display* d, int x, int y, const std::string& uri_list, const XdndStyle& style) {
+    Atoms a(d);
+    Window src = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, a.selection, src, CurrentTime);
+    Window target = target_at(d, a, x, y);
+    if (!target) return kXdndNoTarget;
+    enter(d, a, src, target, style);
+    return drop_at(d, a, src, target, x, y, uri_list, style);
+}
+
+// The user's hand moves the pointer (XTest: the server's input path, as a
+// pointing device), or a program warps it.
+void move(Display* d, int x, int y, bool warp) {
+    if (warp)
+        XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    else
+        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+}
+
+XdndResult drag(Display* d, const std::vector<DragStop>& stops, const std::string& uri_list, int leave_x,
+                int leave_y) {
+    Atoms a(d);
+    XdndStyle style;
+    Window root = DefaultRootWindow(d);
+    Window src = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, a.selection, src, CurrentTime);
+    if (stops.empty() || XGrabPointer(d, root, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+        return kXdndNoTarget;
+    Window target = 0;
+    XdndResult result = kXdndNoTarget;
+    for (size_t i = 0; i < stops.size(); i++) {
+        const DragStop& st = stops[i];
+        move(d, st.x, st.y, st.warp);
+        Window t = target_at(d, a, st.x, st.y);
+        if (t != target) {
+            if (target) send(d, target, a.leave, (long)src, 0, 0, 0, 0);
+            if (t) enter(d, a, src, t, style);
+            target = t;
+        }
+        if (i + 1 == stops.size()) {
+            if (target) result = drop_at(d, a, src, target, st.x, st.y, uri_list, style);
+            break;
+        }
+        if (target) position(d, a, src, target, st.x, st.y, style);
+        // Held: the target's statuses are read and the condition watched.
+        auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(st.until_x >= 0 ? 5000 : st.hold_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (st.until_x >= 0 && target_at(d, a, st.until_x, st.until_y)) break;
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // The hand rests a moment after letting go, as hands do (the target
+    // reads the pointer when it takes the drop), then leaves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    move(d, leave_x, leave_y, false);
+    XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return result;
+}
+
 }  // namespace
 
 XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list,
@@ -168,6 +238,22 @@ int xdnd_drop_async(const std::string& display, int x, int y, const std::string&
                     const XdndStyle& style) {
     pid_t pid = fork();
     if (pid == 0) _exit(xdnd_drop(display, x, y, uri_list, style));
+    return pid;
+}
+
+XdndResult xdnd_drag(const std::string& display, const std::vector<DragStop>& stops,
+                     const std::string& uri_list, int leave_x, int leave_y) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return kXdndNoDisplay;
+    XdndResult r = drag(d, stops, uri_list, leave_x, leave_y);
+    XCloseDisplay(d);
+    return r;
+}
+
+int xdnd_drag_async(const std::string& display, const std::vector<DragStop>& stops,
+                    const std::string& uri_list, int leave_x, int leave_y) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(xdnd_drag(display, stops, uri_list, leave_x, leave_y));
     return pid;
 }
 

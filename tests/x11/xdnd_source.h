@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace x11test {
 
@@ -33,7 +34,30 @@ struct XdndStyle {
 XdndResult xdnd_drop(const std::string& display, int x, int y, const std::string& uri_list,
                      const XdndStyle& style = XdndStyle{});
 
-// Runs xdnd_drop in a child process; returns its pid. xdnd_wait collects
+// One stop of a drag: the pointer is moved to (x, y) as the user's hand
+// moves it (or, with warp, warped there, which no raw motion reports) and
+// the XDND-aware window under it told, then held there hold_ms, or, with
+// until_x >= 0, until the window at (until_x, until_y) is XDND-aware (5 s
+// at most).
+struct DragStop {
+    int x = 0, y = 0;
+    int hold_ms = 0;
+    int until_x = -1, until_y = -1;
+    bool warp = false;
+};
+
+// Drags `uri_list` along the stops as a file manager does: the pointer is
+// grabbed for the whole drag, so the windows it passes get none of its
+// events; XdndEnter, XdndPosition and XdndLeave go to the aware windows it
+// crosses, and the drop is made at the last stop. Then, after a moment at
+// rest, the pointer is moved to (leave_x, leave_y) and let go. Blocking, for a forked child
+// (xdnd_drag_async).
+XdndResult xdnd_drag(const std::string& display, const std::vector<DragStop>& stops,
+                     const std::string& uri_list, int leave_x, int leave_y);
+int xdnd_drag_async(const std::string& display, const std::vector<DragStop>& stops,
+                    const std::string& uri_list, int leave_x, int leave_y);
+
+// Runs xdnd_drop (or xdnd_drag) in a child process; returns its pid. xdnd_wait collects
 // its result (or kXdndTimeout when it does not end in time).
 int xdnd_drop_async(const std::string& display, int x, int y, const std::string& uri_list,
                     const XdndStyle& style = XdndStyle{});

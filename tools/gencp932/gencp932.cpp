@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_output.h"
+
 namespace {
 
 constexpr int kLeadRows = 60;  // 0x81-0x9F and 0xE0-0xFC
@@ -64,17 +66,6 @@ void emit_array(std::string* out, const char* decl, const uint16_t* values, size
         *out += buf;
     }
     *out += "\n};\n\n";
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
 }
 
 }  // namespace

@@ -80,21 +80,34 @@ void decode_pixels(const DibHeader& h, int rows, const uint8_t* colors, size_t n
     out->height = rows;
     out->pixels.assign(static_cast<size_t>(h.width) * rows, 0u);
     if (h.bits == 32) out->alpha.assign(out->pixels.size(), 0);
+    if (h.bits <= 8) {
+        // The colour table made into pixels once; an index past the table is
+        // black. The depth divides 8 (header_ok), so a pixel never straddles bytes.
+        uint32_t table[256] = {};
+        const size_t entry = h.header_size == 12 ? 3 : 4;
+        for (size_t i = 0; i < ncolors && i < 256; ++i) {
+            const uint8_t* q = colors + i * entry;
+            table[i] = (static_cast<uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0];
+        }
+        const unsigned depth = static_cast<unsigned>(h.bits), m = (1u << depth) - 1;
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* src = bits + stride * static_cast<size_t>(r);
+            int y = bottom_up ? rows - 1 - r : r;
+            uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * h.width;
+            for (int x = 0; x < h.width; ++x) {
+                unsigned bit = static_cast<unsigned>(x) * depth;
+                dst[x] = table[(src[bit >> 3] >> (8 - depth - (bit & 7))) & m];
+            }
+        }
+        return;
+    }
     for (int r = 0; r < rows; ++r) {
         const uint8_t* src = bits + stride * static_cast<size_t>(r);
         int y = bottom_up ? rows - 1 - r : r;
         uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * h.width;
         for (int x = 0; x < h.width; ++x) {
             uint32_t v = 0;
-            if (h.bits <= 8) {
-                int per = 8 / h.bits;
-                int shift = 8 - h.bits * (x % per + 1);
-                size_t idx = (src[x / per] >> shift) & ((1u << h.bits) - 1);
-                if (idx < ncolors) {
-                    const uint8_t* q = colors + idx * (h.header_size == 12 ? 3 : 4);
-                    v = (static_cast<uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0];
-                }
-            } else if (h.bits == 16) {
+            if (h.bits == 16) {
                 unsigned p = rd16(src + 2 * x);
                 unsigned r5 = (p >> 10) & 31, g5 = (p >> 5) & 31, b5 = p & 31;
                 v = ((r5 * 255 / 31) << 16) | ((g5 * 255 / 31) << 8) | (b5 * 255 / 31);
@@ -185,11 +198,15 @@ bool dib_decode_icon(const uint8_t* data, size_t size, DibImage* out, std::vecto
     const uint8_t* and_bits = data + off + xor_bytes;
     const size_t stride = row_bytes(h.width, 1);
     for (int r = 0; r < rows; ++r) {
-        int y = rows - 1 - r;
-        for (int x = 0; x < h.width; ++x) {
-            uint8_t bit = (and_bits[stride * r + (x >> 3)] >> (7 - (x & 7))) & 1;
-            (*mask)[static_cast<size_t>(y) * h.width + x] = bit;
+        const uint8_t* src = and_bits + stride * static_cast<size_t>(r);
+        uint8_t* dst = mask->data() + static_cast<size_t>(rows - 1 - r) * h.width;
+        // Whole bytes of eight pixels first, then the pixels of the last byte.
+        int x = 0;
+        for (; x + 8 <= h.width; x += 8) {
+            unsigned b = src[x >> 3];
+            for (int k = 0; k < 8; ++k) dst[x + k] = (b >> (7 - k)) & 1;
         }
+        for (; x < h.width; ++x) dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
     }
     return true;
 }

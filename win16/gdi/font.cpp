@@ -16,6 +16,7 @@
 #include "gdi/fc_match.h"
 #include "gdi/ft_face.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/sysfont.h"
 #include "host/host.h"
 #include "kernel/cp932.h"
 
@@ -65,8 +66,8 @@ const ClassFamilies kFamilies[] = {
 
 constexpr int kSystemGrid = 16;  // the system font's cell height
 constexpr int kMaxEm = 600;
-constexpr size_t kMaxCachedGlyphs = 32768;
-constexpr size_t kMaxCachedBytes = 32u << 20;  // coverage bytes of all cached glyphs
+constexpr size_t kMaxCachedGlyphs = 4096;
+constexpr size_t kMaxCachedBytes = 1u << 20;  // records and coverage bytes of all cached glyphs
 size_t g_cached_bytes = 0;
 constexpr size_t kMaxRealisedFonts = 256;
 
@@ -123,16 +124,30 @@ strikes() {
     return s;
 }
 
+// The build-time glyphs serve the black-and-white upright system font on its
+// grid, when the file is the one they were made from.
+const SysFontTable* table_for(const FcFont& f, int em_w, int em_h, bool mono, double slant) {
+    if (em_w != 0 || em_h != kSystemGrid || !mono || slant != 0.0 || f.index != 0) return nullptr;
+    HostStat st = host()->files().stat(f.path);
+    return st.is_regular ? sysfont_for(f.path, st.size, st.mtime_ns) : nullptr;
+}
+
 Strike* strike_for(const FcFont& f, int em_w, int em_h, bool mono, double slant, int bold) {
     auto key = std::make_tuple(f.path, f.index, em_w, em_h, mono,
                                static_cast<int>(slant * 1000), bold);
     auto& all = strikes();
     auto it = all.find(key);
     if (it != all.end()) return it->second.get();
-    FtSize* size = ft_size(f.path, f.index, em_w, em_h);
-    if (!size) return nullptr;
+    const SysFontTable* table = table_for(f, em_w, em_h, mono, slant);
+    FtSize* size = table ? nullptr : ft_size(f.path, f.index, em_w, em_h);
+    if (!size && !table) return nullptr;
     auto s = std::make_unique<Strike>();
     s->size = size;
+    s->table = table;
+    s->path = f.path;
+    s->index = f.index;
+    s->em_w = em_w;
+    s->em_h = em_h;
     s->mono = mono;
     s->slant = slant;
     s->embolden = bold;
@@ -141,9 +156,45 @@ Strike* strike_for(const FcFont& f, int em_w, int em_h, bool mono, double slant,
     return out;
 }
 
+// The strike's face at its size; a strike served by the table opens it on its first miss.
+FtSize* size_of(Strike* s) {
+    if (!s->size && s->table) s->size = ft_size(s->path, s->index, s->em_w, s->em_h);
+    return s->size;
+}
+
+FtSizeMetrics metrics_of(const Strike* s) {
+    if (!s->table) return ft_size_metrics(s->size);
+    FtSizeMetrics m;
+    m.ascent = s->table->ascent;
+    m.descent = s->table->descent;
+    m.em = s->table->em;
+    return m;
+}
+
+// A glyph of the build-time table as FreeType would have rendered it.
+bool table_glyph(const SysFontTable& t, uint32_t cp, FtGlyph* out) {
+    const SysGlyph* sg = sysfont_glyph(t, cp);
+    if (!sg) return false;
+    *out = FtGlyph{};
+    out->left = sg->left;
+    out->top = sg->top;
+    out->width = sg->width;
+    out->rows = sg->rows;
+    out->advance = sg->advance;
+    out->coverage.assign(static_cast<size_t>(sg->width) * sg->rows, 0);
+    for (int y = 0; y < sg->rows; ++y)
+        for (int x = 0; x < sg->width; ++x)
+            if (sysfont_pixel(t, *sg, x, y)) out->coverage[static_cast<size_t>(y) * sg->width + x] = 255;
+    return true;
+}
+
 bool render_into(Strike* s, uint32_t cp, Glyph* g) {
     FtGlyph fg;
-    if (!s || !ft_render(s->size, cp, s->mono, s->slant, &fg)) return false;
+    if (!s) return false;
+    if (!(s->table && table_glyph(*s->table, cp, &fg))) {
+        FtSize* size = size_of(s);
+        if (!size || !ft_render(size, cp, s->mono, s->slant, &fg)) return false;
+    }
     g->left = fg.left;
     g->top = fg.top;
     g->width = fg.width;
@@ -257,7 +308,7 @@ int em_for_height(const FcFont& f, int height) {
 
 void fill_metrics(RealFont* rf, const LOGFONT& lf, int em, int bold_px) {
     TEXTMETRIC& tm = rf->tm;
-    FtSizeMetrics m = ft_size_metrics(rf->primary->size);
+    FtSizeMetrics m = metrics_of(rf->primary);
     rf->ascent = m.ascent;
     rf->height = m.ascent + m.descent;
     tm.tmHeight = static_cast<int16_t>(rf->height);
@@ -316,10 +367,10 @@ std::shared_ptr<RealFont> font_match(const LOGFONT& lf_in) {
         rf->primary = strike_for(plan.file, em_w, em, mono, slant, bold_px);
     }
     if (!rf->primary) return nullptr;
-    FcFont jp;
-    if (match_family(families_of(FaceClass::kGothic), weight, false, true, &jp)) {
-        rf->fallback = strike_for(jp, em_w, em, rf->primary->mono, slant, bold_px);
-    }
+    rf->fallback_pending = true;
+    rf->fallback_weight = weight;
+    rf->fallback_em_w = em_w;
+    rf->fallback_em = em;
     int e = ((lf.lfEscapement % 3600) + 3600) % 3600;
     rf->escapement = ((e + 450) / 900 % 4) * 900;
     rf->underline = lf.lfUnderline != 0;
@@ -336,14 +387,30 @@ RealFont* font_of(HFONT hfont) {
     return o->font->real.get();
 }
 
+namespace {
+
+// The Japanese strike behind a font, made the first time it is needed.
+Strike* fallback_of(RealFont* f) {
+    if (!f->fallback_pending) return f->fallback;
+    f->fallback_pending = false;
+    FcFont jp;
+    const Strike* p = f->primary;
+    if (match_family(families_of(FaceClass::kGothic), f->fallback_weight, false, true, &jp))
+        f->fallback = strike_for(jp, f->fallback_em_w, f->fallback_em, p->mono, p->slant,
+                                 p->embolden);
+    return f->fallback;
+}
+
+}  // namespace
+
 const Glyph& font_glyph(RealFont* f, uint32_t codepoint) {
     auto& cache = f->primary->glyphs;
     auto it = cache.find(codepoint);
     if (it != cache.end()) return it->second;
     Glyph g;
-    if (!render_into(f->primary, codepoint, &g) && !render_into(f->fallback, codepoint, &g)) {
+    if (!render_into(f->primary, codepoint, &g) && !render_into(fallback_of(f), codepoint, &g)) {
         g = Glyph{};
-        g.advance = f->fixed_cells ? f->cell_unit : (ft_size_metrics(f->primary->size).em + 1) / 2;
+        g.advance = f->fixed_cells ? f->cell_unit : (metrics_of(f->primary).em + 1) / 2;
     }
     g_cached_bytes += g.coverage.size() + sizeof(Glyph);
     return cache.emplace(codepoint, std::move(g)).first->second;

@@ -29,8 +29,13 @@ struct Glyph {
     std::vector<uint8_t> coverage;
 };
 
+struct SysFontTable;
+
 struct Strike {
-    FtSize* size = nullptr;
+    FtSize* size = nullptr;  // opened on the first miss when a table serves the strike
+    const SysFontTable* table = nullptr;  // the system font's build-time glyphs
+    std::string path;        // the face, for opening it late
+    int index = 0, em_w = 0, em_h = 0;
     bool mono = false;
     double slant = 0.0;
     int embolden = 0;  // pixels of simulated bold
@@ -40,6 +45,10 @@ struct Strike {
 struct RealFont {
     Strike* primary = nullptr;
     Strike* fallback = nullptr;  // may be nullptr or equal to primary
+    // The fallback is opened when the primary first lacks a character: most
+    // texts never need it, and opening a face reads its tables.
+    bool fallback_pending = false;
+    int fallback_weight = 0, fallback_em_w = 0, fallback_em = 0;
     bool fixed_cells = false;    // the system font: 8 per byte of the character
     int cell_unit = 8;
     TEXTMETRIC tm{};

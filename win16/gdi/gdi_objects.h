@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct IconObj {
     std::vector<uint8_t> mask;    // AND mask, 1 = keep the screen pixel
     std::vector<uint32_t> and_words;  // the mask as 0 or 0xFFFFFF, for drawing
     std::vector<uint8_t> alpha;   // 0..255, only with has_alpha
+    // Set while the pixels above are not made yet (gdi_icon_deferred): the
+    // first look at them through gdi_icon makes them and clears it.
+    std::function<void(IconObj*)> make;
 };
 
 // What SaveDC keeps.
@@ -116,10 +120,14 @@ bool gdi_font_should_fail();
 
 // The test harness's switches (harness/test_hooks.h): the Nth GDI object
 // made from now fails (1 = the next; 0 = none; fonts count as GDI objects),
-// the Nth font made from now fails whatever else is made in between, and the
-// objects alive now (stock objects not counted, icons counted apart).
-void gdi_fail_nth(int n);
-void gdi_font_fail_nth(int n);
+// the Nth font made from now fails whatever else is made in between (each
+// once, or every one from the Nth on with from_then_on), how many of each
+// were made since the switch was last set, and the objects alive now (stock
+// objects not counted, icons counted apart).
+void gdi_fail_nth(int n, bool from_then_on = false);
+void gdi_font_fail_nth(int n, bool from_then_on = false);
+int gdi_fault_points();
+int gdi_font_fault_points();
 int gdi_live_objects();
 int gdi_live_icons();
 
@@ -131,9 +139,16 @@ inline BitmapObj* gdi_bitmap(HBITMAP h) {
     GdiObject* o = gdi_object(h, ObjKind::kBitmap);
     return o ? o->bitmap.get() : nullptr;
 }
+// An icon's record with its pixels made (a deferred icon makes them now).
 inline IconObj* gdi_icon(HICON h) {
     GdiObject* o = gdi_object(h, ObjKind::kIcon);
-    return o ? o->icon.get() : nullptr;
+    IconObj* ic = o ? o->icon.get() : nullptr;
+    if (ic && ic->make) {
+        std::function<void(IconObj*)> make = std::move(ic->make);
+        ic->make = nullptr;
+        make(ic);
+    }
+    return ic;
 }
 
 // A new device bitmap, black; 0 when the size is beyond the limits below or

@@ -47,29 +47,75 @@ inline uint32_t blend(uint32_t s, uint32_t d, unsigned a) {
 
 }  // namespace
 
+namespace {
+
+// An icon record takes over the pixels given: width * height colours, mask
+// bytes (non-zero: transparent) and, when has_alpha, alpha bytes; anything
+// short of that makes a transparent icon.
+void icon_fill(IconObj* ic, std::vector<uint32_t>&& color, std::vector<uint8_t>&& mask,
+               std::vector<uint8_t>&& alpha, bool has_alpha) {
+    size_t n = static_cast<size_t>(ic->width) * ic->height;
+    if (color.size() != n || mask.size() != n || (has_alpha && alpha.size() != n)) {
+        color.assign(n, 0);
+        mask.assign(n, 1);
+        has_alpha = false;
+    }
+    ic->color = std::move(color);
+    ic->mask = std::move(mask);
+    ic->and_words.resize(n);
+    // Plain pointers: a byte store could alias the vectors' own pointers.
+    uint8_t* m = ic->mask.data();
+    uint32_t* keep = ic->and_words.data();
+    for (size_t i = 0; i < n; ++i) {
+        m[i] = m[i] ? 1 : 0;
+        keep[i] = m[i] ? 0xFFFFFFu : 0u;
+    }
+    if (has_alpha) {
+        ic->alpha = std::move(alpha);
+        ic->has_alpha = true;
+    }
+}
+
+HICON icon_taking(int width, int height, std::vector<uint32_t>&& color, std::vector<uint8_t>&& mask,
+                  std::vector<uint8_t>&& alpha, bool has_alpha) {
+    IconObj* ic = nullptr;
+    HICON h = new_icon(&ic);
+    if (!h) return 0;
+    ic->width = width;
+    ic->height = height;
+    icon_fill(ic, std::move(color), std::move(mask), std::move(alpha), has_alpha);
+    return h;
+}
+
+}  // namespace
+
+HICON gdi_icon_deferred(int width, int height, IconPixels pixels) {
+    if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide || !pixels) return 0;
+    IconObj* ic = nullptr;
+    HICON h = new_icon(&ic);
+    if (!h) return 0;
+    ic->width = width;
+    ic->height = height;
+    ic->make = [pixels = std::move(pixels)](IconObj* obj) {
+        std::vector<uint32_t> color;
+        std::vector<uint8_t> mask, alpha;
+        bool has_alpha = false;
+        pixels(&color, &mask, &alpha, &has_alpha);
+        icon_fill(obj, std::move(color), std::move(mask), std::move(alpha), has_alpha);
+    };
+    return h;
+}
+
 HICON gdi_icon_from_pixels(int width, int height, const uint32_t* color, const uint8_t* mask,
                            const uint8_t* alpha) {
     if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide || !color) {
         return 0;
     }
-    IconObj* ic = nullptr;
-    HICON h = new_icon(&ic);
-    if (!h) return 0;
     size_t n = static_cast<size_t>(width) * height;
-    ic->width = width;
-    ic->height = height;
-    ic->color.assign(color, color + n);
-    ic->mask = mask ? std::vector<uint8_t>(mask, mask + n) : std::vector<uint8_t>(n, 0);
-    ic->and_words.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        ic->mask[i] = ic->mask[i] ? 1 : 0;
-        ic->and_words[i] = ic->mask[i] ? 0xFFFFFFu : 0u;
-    }
-    if (alpha) {
-        ic->alpha.assign(alpha, alpha + n);
-        ic->has_alpha = true;
-    }
-    return h;
+    return icon_taking(width, height, std::vector<uint32_t>(color, color + n),
+                       mask ? std::vector<uint8_t>(mask, mask + n) : std::vector<uint8_t>(n, 0),
+                       alpha ? std::vector<uint8_t>(alpha, alpha + n) : std::vector<uint8_t>(),
+                       alpha != nullptr);
 }
 
 HICON gdi_icon_from_dib(const uint8_t* data, size_t size, int want_w, int want_h) {
@@ -84,13 +130,29 @@ HICON gdi_icon_from_dib(const uint8_t* data, size_t size, int want_w, int want_h
         img.width = want_w;
         img.height = want_h;
     }
-    return gdi_icon_from_pixels(img.width, img.height, img.pixels.data(), mask.data(),
-                                img.has_alpha ? img.alpha.data() : nullptr);
+    if (img.width > kMaxIconSide || img.height > kMaxIconSide) return 0;
+    return icon_taking(img.width, img.height, std::move(img.pixels), std::move(mask),
+                       std::move(img.alpha), img.has_alpha);
 }
 
 bool gdi_icon_size(HICON hicon, int* width, int* height) {
+    GdiObject* o = gdi_object(hicon, ObjKind::kIcon);
+    const IconObj* ic = o ? o->icon.get() : nullptr;  // its size needs no pixels
+    if (!ic) return false;
+    *width = ic->width;
+    *height = ic->height;
+    return true;
+}
+
+bool gdi_icon_argb(HICON hicon, int* width, int* height, std::vector<uint32_t>* argb) {
     IconObj* ic = gdi_icon(hicon);
     if (!ic) return false;
+    size_t n = static_cast<size_t>(ic->width) * ic->height;
+    argb->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t a = ic->has_alpha ? ic->alpha[i] : (ic->mask[i] ? 0u : 255u);
+        (*argb)[i] = a ? (a << 24) | (ic->color[i] & 0xFFFFFFu) : 0u;
+    }
     *width = ic->width;
     *height = ic->height;
     return true;

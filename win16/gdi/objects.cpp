@@ -1,9 +1,12 @@
 // objects.cpp — the GDI object table, the heap, stock objects, pens, brushes, bitmaps.
 #include <cassert>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "gdi/gdi_heap.h"
 #include "gdi/gdi_objects.h"
+#include "host/fault_switch.h"
 #include "host/host.h"
 
 namespace w16 {
@@ -28,14 +31,44 @@ int cost_of(ObjKind kind) {
     return 0;
 }
 
-std::vector<GdiObject>& table() {
-    static std::vector<GdiObject> slots(kMaxGdiObjects);
+// The slots, in blocks made when first needed: a program holds a few
+// hundred objects, and a block never used costs no memory (the whole table
+// would be half a megabyte written at start).
+class SlotTable {
+public:
+    static constexpr int kBlock = 256;
+    static constexpr int kBlocks = (kMaxGdiObjects + kBlock - 1) / kBlock;
+
+    // The slot, its block made when missing (nullptr when that fails).
+    GdiObject* make(int slot) {
+        auto& block = blocks_[slot / kBlock];
+        if (!block) block.reset(new (std::nothrow) GdiObject[kBlock]);
+        return block ? &block[slot % kBlock] : nullptr;
+    }
+    // The slot when its block exists; a slot of a missing block is free.
+    GdiObject* find(int slot) {
+        auto& block = blocks_[slot / kBlock];
+        return block ? &block[slot % kBlock] : nullptr;
+    }
+    template <class F>
+    void for_each(F f) const {
+        for (const auto& block : blocks_)
+            if (block)
+                for (int i = 0; i < kBlock; ++i) f(block[i]);
+    }
+
+private:
+    std::unique_ptr<GdiObject[]> blocks_[kBlocks];
+};
+
+SlotTable& table() {
+    static SlotTable slots;
     return slots;
 }
 
 int g_heap_used = kGdiHeapSystemBytes;
-int g_fail_nth = 0;
-int g_font_fail_nth = 0;
+w16::FaultSwitch g_fault;       // the injected GDI object failure
+w16::FaultSwitch g_font_fault;  // the injected font failure
 bool g_stock_ready = false;
 HGDIOBJ g_stock[SYSTEM_FIXED_FONT + 1] = {};
 HBITMAP g_stock_bitmap = 0;
@@ -44,12 +77,6 @@ int slot_of(HANDLE h) {
     if (h < kHandleBase || (h - kHandleBase) % kHandleStep != 0) return -1;
     int slot = (h - kHandleBase) / kHandleStep;
     return slot < kMaxGdiObjects ? slot : -1;
-}
-
-// Counts an injected failure down; true when it falls on this creation.
-bool take_failure(int* counter) {
-    if (*counter <= 0) return false;
-    return --*counter == 0;
 }
 
 HANDLE make_stock_brush(uint32_t color, int style) {
@@ -104,31 +131,33 @@ void gdi_heap_release(int bytes) {
     assert(g_heap_used >= kGdiHeapSystemBytes);
 }
 
-void gdi_fail_nth(int n) { g_fail_nth = n; }
-void gdi_font_fail_nth(int n) { g_font_fail_nth = n; }
-bool gdi_font_should_fail() { return take_failure(&g_font_fail_nth); }
+void gdi_fail_nth(int n, bool from_then_on) { g_fault.arm(n, from_then_on); }
+void gdi_font_fail_nth(int n, bool from_then_on) { g_font_fault.arm(n, from_then_on); }
+bool gdi_font_should_fail() { return g_font_fault.fires(); }
+int gdi_fault_points() { return g_fault.seen; }
+int gdi_font_fault_points() { return g_font_fault.seen; }
 
 int gdi_live_objects() {
     int n = 0;
-    for (const GdiObject& o : table()) {
+    table().for_each([&n](const GdiObject& o) {
         if (o.kind != ObjKind::kFree && o.kind != ObjKind::kIcon && !o.stock) ++n;
-    }
+    });
     return n;
 }
 
 int gdi_live_icons() {
     int n = 0;
-    for (const GdiObject& o : table()) {
+    table().for_each([&n](const GdiObject& o) {
         if (o.kind == ObjKind::kIcon && !o.stock) ++n;
-    }
+    });
     return n;
 }
 
 GdiObject* gdi_any_object(HANDLE h) {
     int slot = slot_of(h);
     if (slot < 0) return nullptr;
-    GdiObject* o = &table()[slot];
-    return o->kind == ObjKind::kFree ? nullptr : o;
+    GdiObject* o = table().find(slot);
+    return !o || o->kind == ObjKind::kFree ? nullptr : o;
 }
 
 GdiObject* gdi_object(HANDLE h, ObjKind kind) {
@@ -139,14 +168,19 @@ GdiObject* gdi_object(HANDLE h, ObjKind kind) {
 HANDLE gdi_new_object(ObjKind kind, GdiObject** out) {
     *out = nullptr;
     // Stock objects are made before any program runs: no injected failure.
-    if (g_stock_ready && kind != ObjKind::kIcon && take_failure(&g_fail_nth)) return 0;
-    std::vector<GdiObject>& slots = table();
+    if (g_stock_ready && kind != ObjKind::kIcon && g_fault.fires()) return 0;
+    SlotTable& slots = table();
     int slot = 0;
-    while (slot < kMaxGdiObjects && slots[slot].kind != ObjKind::kFree) ++slot;
+    GdiObject* free_slot = nullptr;
+    for (; slot < kMaxGdiObjects; ++slot) {
+        free_slot = slots.find(slot);
+        if (!free_slot || free_slot->kind == ObjKind::kFree) break;
+    }
     if (slot == kMaxGdiObjects) return 0;
+    if (!free_slot && !(free_slot = slots.make(slot))) return 0;
     int bytes = g_stock_ready ? cost_of(kind) : 0;
     if (!gdi_heap_charge(bytes)) return 0;
-    GdiObject& o = slots[slot];
+    GdiObject& o = *free_slot;
     o = GdiObject{};
     o.kind = kind;
     o.heap_bytes = bytes;

@@ -276,6 +276,7 @@ UINT ShellRecorder::start(const HostStart& start) {
     ShellStart s;
     static_cast<HostStart&>(s) = start;
     if (!host_to_dos(start.file, &s.dos_file)) s.dos_file.clear();
+    if (on_start) on_start(s);
     starts.push_back(std::move(s));
     if (answers.empty()) return kStarted;
     UINT code = answers.front();

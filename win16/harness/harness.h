@@ -50,6 +50,9 @@ class ShellRecorder final : public HostProcesses {
 public:
     std::vector<ShellStart> starts;
     std::deque<UINT> answers;
+    // Called at each start, as the started program would begin: a test looks
+    // at the files it would find.
+    std::function<void(const ShellStart&)> on_start;
 
     UINT start(const HostStart& start) override;
     std::string find_in_path(const std::string& name) override;
@@ -106,6 +109,9 @@ public:
     // ---- Script steps (each returns *this) ----
     Harness& step(const std::string& name, StepFn fn, int64_t timeout_ms = kDefaultTimeoutMs);
     Harness& call(std::function<void(Harness&)> fn);      // alias: check
+    // Drops the steps still waiting: the program ended where the script
+    // expected it to, with a step that watched its way out still pending.
+    void forget_steps() { steps_.clear(); }
     Harness& check(std::function<void(Harness&)> fn) { return call(std::move(fn)); }
     Harness& wait(int64_t ms);                             // lets virtual time pass
     Harness& wait_for_window(const char* class_name, const char* title = nullptr,

@@ -4,7 +4,8 @@
 // Nothing here changes behaviour until a test sets it; faults_clear() and
 // the end of a Harness switch the faults off again. One spelling for every
 // fault: fail_nth(Fault::k..., n) makes the Nth such operation from now
-// (1 = the next) fail, once; 0 switches it off.
+// (1 = the next) fail, once; fail_nth(Fault::k..., n, FaultMode::kFromThenOn)
+// makes it and every one after it fail; 0 switches it off.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,27 @@ enum class Fault : uint8_t {
     kDialog,     // a dialog creation
     kFile,       // a file write operation of the host: an atomic write, a
                  // removal, an open for writing, a write or a truncation
+    kMenu,       // a menu, as if the USER heap were full
+    kTimer,      // a timer (SetTimer), likewise
+    // The host's file system calls one by one, as the disk or the kernel
+    // fails them: every open (for reading or writing, an atomic write's
+    // temporary too), read, write (failing as a full disk does), fsync of a
+    // file or its folder, and rename.
+    kFileOpen,
+    kFileRead,
+    kFileWrite,
+    kFileSync,
+    kFileRename,
 };
-void fail_nth(Fault what, int nth);
+enum class FaultMode : uint8_t {
+    kOnce,        // the Nth operation alone fails (a transient shortage)
+    kFromThenOn,  // the Nth and every later one fail (the resource is gone)
+};
+void fail_nth(Fault what, int nth, FaultMode mode = FaultMode::kOnce);
 void faults_clear();
+// The operations of this kind since fail_nth for it or faults_clear, failed
+// or not: a run with no fault set counts the points a fault loop can try.
+int fault_points(Fault what);
 
 // What is alive now.
 enum class Live : uint8_t {

@@ -47,6 +47,11 @@ enum class HostEventType : uint8_t {
     kDesktopMinimized,  // surface: shown as an icon now
     kDesktopRestored,   // surface, area (where it is, screen coordinates): shown again
     kDesktopMoved,      // surface, area: the whole window's new place and size (screen)
+    // What the input method is composing, for the field with the focus to
+    // show at its caret: text (UTF-8; empty when the composing ended), x the
+    // caret in it and area.left..area.right the part being converted, both
+    // counted in characters.
+    kComposition,
     kCount
 };
 
@@ -71,6 +76,17 @@ struct HostEvent {
 // How a surface is shown.
 enum class HostShow : uint8_t { kHidden, kShown, kIconic };
 
+// What a surface is to the desktop (taskbars, pagers, workspaces); USER
+// decides it from the window's styles.
+enum class HostSurfaceKind : uint8_t {
+    kNormal,  // a window of its own: in the taskbar, on the workspace it opens on
+    kPanel,   // a bar along the screen: on every workspace, out of the taskbar
+              // and the pager (in the taskbar while minimised, to come back from)
+    kDialog,  // an owned window, a dialog or a message box: on the workspace
+              // it opens on, its owner's transient (the owner is `owner`, when
+              // it has one)
+};
+
 // What the host needs to know to make a surface.
 struct HostSurfaceInfo {
     RECT rect{};                 // screen coordinates
@@ -80,8 +96,14 @@ struct HostSurfaceInfo {
     bool accept_files = false;
     bool popup = false;          // a popup menu or drop-down list: above
                                  // everything, outside the window manager
+    HostSurfaceKind kind = HostSurfaceKind::kNormal;  // ignored for a popup
     std::string title;           // UTF-8
     std::string class_name;      // the window class (UTF-8), for desktop tools
+    // The program's icon for taskbars and window switchers: icon_width x
+    // icon_height pixels 0xAARRGGBB (straight alpha), row-major; empty for none.
+    int icon_width = 0;
+    int icon_height = 0;
+    std::vector<uint32_t> icon;
 };
 
 class Host {
@@ -138,13 +160,22 @@ public:
     // Sends every pointer event to the surface until released with id 0
     // (SetCapture, ReleaseCapture, a tracking popup menu).
     virtual void pointer_capture(HostSurfaceId id) { (void)id; }
-    // The pointer's position on the screen; false when the host cannot tell.
+    // The pointer's position on the screen, true also while another program
+    // holds the pointer or the pointer is over another program's window;
+    // false when the host cannot tell.
     virtual bool pointer_position(int* x, int* y) { (void)x; (void)y; return false; }
     // Asks the desktop to make the surface active (SetActiveWindow,
     // SetFocus on a top-level window); the answer arrives as kActivate.
     virtual void surface_activate(HostSurfaceId id) { (void)id; }
     // Switches accepting dropped files on or off (DragAcceptFiles).
     virtual void surface_accept_files(HostSurfaceId id, bool accept) { (void)id; (void)accept; }
+    // Where the caret of the surface stands: its top-left corner (surface
+    // coordinates) and its height; a height of 0 when the surface shows none
+    // (hidden or destroyed). The desktop's input method shows the text being
+    // composed there.
+    virtual void surface_set_caret(HostSurfaceId id, int x, int y, int height) {
+        (void)id; (void)x; (void)y; (void)height;
+    }
     // Whether the desktop shows a surface made kIconic itself (a window
     // manager's icon, a taskbar entry) and lets the user restore it. False:
     // such a surface simply is not seen, and USER shows the icon itself.

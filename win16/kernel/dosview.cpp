@@ -53,14 +53,21 @@ View& view() {
 // between (the host's files count that); so a change made by someone else shows within
 // that time. Failures and paths whose directory is missing are not kept: they
 // are cheap to redo and the next try is often made after creating the folder.
+// The folders on the way are kept by the same rules, so that many files of one
+// folder (a launcher list's icons) cost one walk down to it.
 constexpr int64_t kLocateTrustMs = 1000;
 constexpr size_t kLocateCacheMax = 256;
 struct Located {
     DosTarget target;
     int64_t at = 0;  // host()->real_tick_ms()
 };
+struct LocatedDir {
+    std::string host;  // an existing folder, in the host's spelling
+    int64_t at = 0;
+};
 struct LocateCache {
     std::unordered_map<std::string, Located> entries;
+    std::unordered_map<std::string, LocatedDir> dirs;  // by the DOS path of the folder
     uint64_t changes = 0;  // host()->files().change_count() when they were made
 };
 LocateCache& located() {
@@ -262,6 +269,7 @@ void dos_set_drive_cwd(int drive, const std::string& dir) {
 void dos_view_reset() {
     view() = View();
     located().entries.clear();
+    located().dirs.clear();
 }
 
 void dos_publish_system_file(const char* name) {
@@ -273,15 +281,27 @@ void dos_publish_system_file(const char* name) {
                     ": the platform provides it; this file only shows it is there.\r\n");
 }
 
-// Walks the names of an absolute DOS path through the host directories.
-static bool locate_uncached(const DosPath& dp, DosTarget* out) {
+// Walks the names of an absolute DOS path through the host directories,
+// from its folder when the cache knows that (dirKey: its DOS path) and fresh.
+static bool locate_uncached(const DosPath& dp, const std::string& dirKey, int64_t now,
+                            DosTarget* out) {
     const std::string& root = view().drives[dp.drive - 1].root;
     if (root.empty()) return false;
     DosTarget t;
     t.host = t.dir = root;
-    bool found = host()->files().stat(root).is_dir;  // every name so far exists
+    size_t first = 0;
+    bool found;  // every name so far exists
+    auto& dirs = located().dirs;
+    auto known = dp.names.size() > 1 ? dirs.find(dirKey) : dirs.end();
+    if (known != dirs.end() && now - known->second.at < kLocateTrustMs) {
+        t.host = known->second.host;
+        first = dp.names.size() - 1;
+        found = true;
+    } else {
+        found = host()->files().stat(root).is_dir;
+    }
     t.dir_exists = found;
-    for (size_t i = 0; i < dp.names.size(); ++i) {
+    for (size_t i = first; i < dp.names.size(); ++i) {
         bool last = i + 1 == dp.names.size();
         std::string name;
         if (!name_to_host(dp.names[i], &name)) return false;
@@ -299,6 +319,7 @@ static bool locate_uncached(const DosPath& dp, DosTarget* out) {
         t.host = join(t.host, name);
     }
     t.dir_writable = t.dir_exists && !dos_is_system_dir(t.dir) && host()->files().is_writable_dir(t.dir);
+    if (t.dir_exists && first == 0 && dp.names.size() > 1) dirs[dirKey] = LocatedDir{t.dir, now};
     *out = std::move(t);
     return true;
 }
@@ -309,8 +330,10 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
     ensure_ready();
     int64_t now = host()->real_tick_ms();
     LocateCache& cache = located();
-    if (cache.changes != host()->files().change_count() || cache.entries.size() >= kLocateCacheMax) {
+    if (cache.changes != host()->files().change_count() || cache.entries.size() >= kLocateCacheMax ||
+        cache.dirs.size() >= kLocateCacheMax) {
         cache.entries.clear();
+        cache.dirs.clear();
         cache.changes = host()->files().change_count();
     }
     std::string key = dos_format(dp);
@@ -319,7 +342,9 @@ bool dos_locate(const char* dosPath, DosTarget* out) {
         *out = it->second.target;
         return true;
     }
-    if (!locate_uncached(dp, out)) return false;
+    DosPath folder = dp;
+    if (!folder.names.empty()) folder.names.pop_back();
+    if (!locate_uncached(dp, dos_format(folder), now, out)) return false;
     if (out->dir_exists) cache.entries[key] = Located{*out, now};
     else cache.entries.erase(key);
     return true;

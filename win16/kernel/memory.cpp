@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/fault_switch.h"
 #include "host/host.h"
 #include "kernel/memory.h"
 #include "win16/kernel.h"
@@ -65,7 +66,7 @@ uint16_t g_free_queue[kMaxHandles];     // free slots, oldest first
 int g_free_head = 0;
 int g_free_count = -1;                  // -1 until the queue is filled
 int g_in_use = 0;
-int g_fail_nth = 0;
+w16::FaultSwitch g_fault;  // the injected allocation failure
 int64_t g_freespace_override = -1;
 
 // Reservations of freed blocks, kept for the next allocations: asking the
@@ -124,10 +125,7 @@ void give_reservation(Reservation& r) {
     r = Reservation{};
 }
 
-bool alloc_fault() {
-    if (g_fail_nth <= 0) return false;
-    return --g_fail_nth == 0;
-}
+bool alloc_fault() { return g_fault.fires(); }
 
 HGLOBAL handle_of(int slot) { return (HGLOBAL)(slot << 3 | 6); }
 
@@ -284,7 +282,8 @@ DWORD GetFreeSpace(UINT fuFlags) {
 
 namespace w16 {
 
-void global_fail_nth(int n) { g_fail_nth = n > 0 ? n : 0; }
+void global_fail_nth(int n, bool from_then_on) { g_fault.arm(n, from_then_on); }
+int global_fault_points() { return g_fault.seen; }
 int global_handles_in_use() { return g_in_use; }
 void freespace_override(int64_t bytes) { g_freespace_override = bytes; }
 

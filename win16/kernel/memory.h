@@ -10,8 +10,11 @@ namespace w16 {
 
 // The Nth GlobalAlloc or GlobalReAlloc to a new size from now (1 = the
 // next) fails as if memory were exhausted; 0 switches the fault off. The
-// fault fires once. Flag changes (GMEM_MODIFY) and discards never fail.
-void global_fail_nth(int n);
+// fault fires once, or on every such call from the Nth on (from_then_on).
+// Flag changes (GMEM_MODIFY) and discards never fail.
+void global_fail_nth(int n, bool from_then_on = false);
+// Such calls since the last global_fail_nth.
+int global_fault_points();
 
 // The number of global memory handles in use now (blocks not yet freed).
 int global_handles_in_use();

@@ -2,7 +2,9 @@
 // theme lookups (see assoc.h). Files are read through the host file seam.
 #include "shell/assoc.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include "host/host.h"
@@ -444,31 +446,82 @@ std::string assoc_default_application(const std::string& mime) {
     return "";
 }
 
+namespace {
+
+// The desktop entries of one applications folder that name a program and an
+// icon, as (program, icon) in the order of their file names, read once and
+// again when the folder changes (an entry added, removed or replaced by a
+// rename, as packages install them): a launcher list asks for the icons of
+// many programs at each start.
+struct AppsFolder {
+    bool read = false;
+    HostStat st;
+    std::vector<std::pair<std::string, std::string>> programs;
+};
+
+const AppsFolder& apps_folder(const std::string& apps) {
+    static std::unordered_map<std::string, AppsFolder> folders;
+    HostStat st = host()->files().stat(apps);
+    AppsFolder& f = folders[apps];
+    if (f.read && st.mtime_ns == f.st.mtime_ns && st.inode == f.st.inode && st.device == f.st.device)
+        return f;
+    f = AppsFolder();
+    f.read = true;
+    f.st = st;
+    std::vector<std::string> names;
+    if (!st.is_dir || !host()->files().list_dir(apps, &names)) return f;
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0) continue;
+        DesktopEntry e;
+        if (!desktop_entry_read(join(apps, n), &e) || e.icon.empty()) continue;
+        std::vector<ExecWord> words;
+        std::string prog = e.try_exec;
+        if (prog.empty() && split_exec(e.exec, &words)) prog = words[0].text;
+        if (!prog.empty()) f.programs.emplace_back(std::move(prog), std::move(e.icon));
+    }
+    return f;
+}
+
+}  // namespace
+
 std::string assoc_program_icon(const std::string& hostProgram) {
     std::string base = base_name(hostProgram);
     if (base.empty()) return "";
     for (const std::string& d : data_dirs()) {
-        std::string apps = join(d, "applications");
-        std::vector<std::string> names;
-        if (!host()->files().list_dir(apps, &names)) continue;
-        std::string bestName, bestIcon;
-        for (const std::string& n : names) {
-            if (n.size() < 9 || n.compare(n.size() - 8, 8, ".desktop") != 0) continue;
-            DesktopEntry e;
-            if (!desktop_entry_read(join(apps, n), &e) || e.icon.empty()) continue;
-            std::vector<ExecWord> words;
-            std::string prog = e.try_exec;
-            if (prog.empty() && split_exec(e.exec, &words)) prog = words[0].text;
-            if (prog != hostProgram && base_name(prog) != base) continue;
-            if (bestName.empty() || n < bestName) {
-                bestName = n;
-                bestIcon = e.icon;
-            }
-        }
-        if (!bestIcon.empty()) return bestIcon;
+        // The first entry by file name that starts this program.
+        for (const auto& [prog, icon] : apps_folder(join(d, "applications")).programs)
+            if (prog == hostProgram || base_name(prog) == base) return icon;
     }
     return "";
 }
+
+namespace {
+
+// Whether a folder exists, known for a second unless this process changed
+// names meanwhile: looking up the icons of a launcher list's programs asks
+// about the same few theme folders for each, and most of them are not there.
+bool is_dir_lately(const std::string& dir) {
+    constexpr int64_t kTrustMs = 1000;
+    struct Known {
+        bool is_dir;
+        int64_t at;
+    };
+    static std::unordered_map<std::string, Known> known;
+    static uint64_t changes = 0;
+    int64_t now = host()->real_tick_ms();
+    if (changes != host()->files().change_count() || known.size() >= 512) {
+        known.clear();
+        changes = host()->files().change_count();
+    }
+    auto it = known.find(dir);
+    if (it != known.end() && now - it->second.at < kTrustMs) return it->second.is_dir;
+    bool is_dir = host()->files().stat(dir).is_dir;
+    known[dir] = Known{is_dir, now};
+    return is_dir;
+}
+
+}  // namespace
 
 std::string assoc_theme_icon(const std::string& iconName) {
     if (iconName.empty()) return "";
@@ -485,12 +538,15 @@ std::string assoc_theme_icon(const std::string& iconName) {
     themes.push_back("hicolor");
     for (const std::string& theme : themes)
         for (const char* size : kSizes)
-            for (const std::string& base : bases)
+            for (const std::string& base : bases) {
+                std::string sized = join(base, theme + "/" + size);
+                if (!is_dir_lately(sized)) continue;
                 for (const char* ctx : kContexts)
                     for (const char* ext : kExtensions) {
-                        std::string p = join(base, theme + "/" + size + "/" + ctx + "/" + iconName + ext);
+                        std::string p = sized + "/" + ctx + "/" + iconName + ext;
                         if (host()->files().stat(p).exists) return p;
                     }
+            }
     for (const std::string& d : data_dirs())
         for (const char* ext : kExtensions) {
             std::string p = join(d, "pixmaps/" + iconName + ext);

@@ -23,6 +23,7 @@
 #include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/dosview.h"
+#include "kernel/profile.h"
 #include "shell/assoc.h"
 #include "kernel/cmdline.h"
 #include "shell/shell_internal.h"
@@ -329,6 +330,9 @@ HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpszOp, LPCSTR lpszFile, LPCSTR lpszPar
     if (code > 32) code = shell_locate(lpszFile, dosDir, &f);
     std::vector<HostStart> starts;
     if (code > 32) code = plan_starts(f, lpszParams, hostDir, fsShowCmd, &starts);
+    // The program may read our profiles, or end the machine (a shutdown
+    // command): what we wrote is on disk before it runs.
+    if (code > 32 && !starts.empty()) profile_flush_all();
     for (const HostStart& s : starts) {
         if (code <= 32) break;
         code = w16::host()->processes().start(s);

@@ -65,11 +65,29 @@ struct Canvas {
 void fit(const Canvas& c, DecodedIcon* out) {
     *out = DecodedIcon();
     out->has_alpha = c.alpha;
+    if (c.w == kIconSide && c.h == kIconSide) {
+        // The common case: every pixel as it is.
+        const uint8_t* s = c.bgra.data();
+        const uint8_t* m = c.and_bit.data();
+        const bool alpha = c.alpha;
+        uint32_t* color = out->color;
+        uint8_t* a = out->alpha;
+        uint8_t* mask = out->mask;
+        for (int i = 0; i < kIconPixels; ++i, s += 4) {
+            color[i] = uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+            a[i] = alpha ? s[3] : 0;
+            mask[i] = m[i] ? 1 : 0;
+        }
+        return;
+    }
+    // The source columns of each target column, worked out once.
+    int cols[kIconSide + 1];
+    for (int x = 0; x <= kIconSide; ++x) cols[x] = x * c.w / kIconSide;
     for (int y = 0; y < kIconSide; ++y) {
         int y0 = y * c.h / kIconSide, y1 = (y + 1) * c.h / kIconSide;
         if (y1 <= y0) y1 = y0 + 1;
         for (int x = 0; x < kIconSide; ++x) {
-            int x0 = x * c.w / kIconSide, x1 = (x + 1) * c.w / kIconSide;
+            int x0 = cols[x], x1 = cols[x + 1];
             if (x1 <= x0) x1 = x0 + 1;
             size_t near = size_t(y0) * size_t(c.w) + size_t(x0);
             uint8_t px[4];
@@ -132,27 +150,51 @@ bool decode_dib(const uint8_t* data, size_t size, Canvas* c) {
     if (!hasMask && bits != 32) return false;
     c->resize(w, h);
     bool anyAlpha = false;
+    // The colour table as BGRA pixels once; an index past it stays black.
+    uint8_t table[256][4] = {};
+    for (size_t i = 0; i < colours && i < 256; ++i) std::memcpy(table[i], data + hs + i * entry, 3);
+    uint8_t* bgra = c->bgra.data();
+    uint8_t* andBit = c->and_bit.data();
+    // One loop per depth, each row from its own pointers: a byte store could
+    // alias anything, so nothing is looked up again inside a row.
+    const unsigned depth = unsigned(bits), index_mask = (1u << (bits <= 8 ? bits : 1)) - 1;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = data + xorOff + xorStride * size_t(h - 1 - y);
-        const uint8_t* mrow = hasMask ? data + andOff + andStride * size_t(h - 1 - y) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* d = &c->bgra[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            if (bits <= 8) {
-                size_t bit = size_t(x) * size_t(bits);
-                size_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                if (index < colours) std::memcpy(d, data + hs + index * entry, 3);
-            } else if (bits == 16) {
-                uint32_t v = uint32_t(row[x * 2] | (row[x * 2 + 1] << 8));
-                d[0] = uint8_t((v & 0x1F) << 3);
-                d[1] = uint8_t(((v >> 5) & 0x1F) << 3);
-                d[2] = uint8_t(((v >> 10) & 0x1F) << 3);
-            } else {
-                std::memcpy(d, row + size_t(x) * size_t(bits / 8), size_t(bits / 8));
-                anyAlpha = anyAlpha || (bits == 32 && d[3] != 0);
+        uint8_t* d = bgra + size_t(y) * size_t(w) * 4;
+        if (bits == 8) {
+            for (int x = 0; x < w; ++x) std::memcpy(d + 4 * x, table[row[x]], 4);
+        } else if (bits == 4) {
+            for (int x = 0; x < w; ++x) std::memcpy(d + 4 * x, table[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 15], 4);
+        } else if (bits < 8) {
+            for (int x = 0; x < w; ++x) {
+                unsigned bit = unsigned(x) * depth;
+                std::memcpy(d + 4 * x, table[(row[bit >> 3] >> (8 - depth - (bit & 7))) & index_mask], 4);
             }
-            if (bits != 32) d[3] = 0;
-            if (mrow) c->and_bit[size_t(y) * size_t(w) + size_t(x)] = (mrow[x / 8] >> (7 - x % 8)) & 1;
+        } else if (bits == 16) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = uint32_t(row[x * 2] | (row[x * 2 + 1] << 8));
+                uint8_t px[4] = {uint8_t((v & 0x1F) << 3), uint8_t(((v >> 5) & 0x1F) << 3),
+                                 uint8_t(((v >> 10) & 0x1F) << 3), 0};
+                std::memcpy(d + 4 * x, px, 4);
+            }
+        } else if (bits == 24) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t px[4] = {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+                std::memcpy(d + 4 * x, px, 4);
+            }
+        } else {
+            std::memcpy(d, row, size_t(w) * 4);
+            for (int x = 0; x < w && !anyAlpha; ++x) anyAlpha = d[4 * x + 3] != 0;
         }
+        if (!hasMask) continue;
+        const uint8_t* mrow = data + andOff + andStride * size_t(h - 1 - y);
+        uint8_t* m = andBit + size_t(y) * size_t(w);
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {  // a byte of eight pixels at a time
+            unsigned b = mrow[x >> 3];
+            for (int k = 0; k < 8; ++k) m[x + k] = (b >> (7 - k)) & 1;
+        }
+        for (; x < w; ++x) m[x] = (mrow[x >> 3] >> (7 - (x & 7))) & 1;
     }
     c->alpha = anyAlpha;
     if (anyAlpha && !hasMask)

@@ -6,6 +6,11 @@
 // window that repaints the place where the caret stands hides it first and
 // shows it afterwards (the edit field does so around its painting); the
 // inversion then stays in step with what is on the screen.
+//
+// The host hears where the caret stands, in its top-level surface, whenever
+// that changes (shown, moved, hidden, gone): the desktop's input method shows
+// the text being composed there, over the field being typed into.
+#include "host/host.h"
 #include "user/controls.h"
 #include "user/window.h"
 #include "win16/gdi.h"
@@ -28,6 +33,30 @@ struct Caret {
 
 Caret g_caret;
 UINT g_blink_ms = kDefaultBlinkMs;
+
+// What the host was last told: the surface, and where on it the caret stands.
+struct Told {
+    HostSurfaceId id = 0;
+    int x = 0, y = 0, height = 0;
+    bool operator==(const Told&) const = default;
+};
+Told g_told;
+
+// Tells the host where the caret shows now, when that changed; a surface
+// that lost it hears so.
+void tell_host() {
+    Told now;
+    Wnd* w = g_caret.owner ? wnd_get(g_caret.owner) : nullptr;
+    Wnd* top = w ? wnd_top_level(w) : nullptr;
+    if (top && top->host_id && g_caret.hide_count == 0 && wnd_visible_chain(w)) {
+        POINT o = wnd_client_surface_origin(w);
+        now = Told{top->host_id, o.x + g_caret.pos.x, o.y + g_caret.pos.y, g_caret.cy};
+    }
+    if (now == g_told) return;
+    if (g_told.id && g_told.id != now.id) host()->surface_set_caret(g_told.id, 0, 0, 0);
+    if (now.id) host()->surface_set_caret(now.id, now.x, now.y, now.height);
+    g_told = now;
+}
 
 void invert(const Caret& c) {
     HDC hdc = GetDC(c.owner);
@@ -72,6 +101,7 @@ void caret_forget(HWND hwnd) {
     if (hwnd && g_caret.owner != hwnd) return;
     if (g_caret.owner && IsWindow(g_caret.owner)) KillTimer(g_caret.owner, kCaretTimerId);
     g_caret = Caret{};
+    tell_host();
 }
 
 }  // namespace w16
@@ -88,6 +118,7 @@ void CreateCaret(HWND hwnd, HBITMAP hbm, int nWidth, int nHeight) {
     g_caret.pos = POINT{0, 0};
     g_caret.hide_count = 1;
     g_caret.drawn = false;
+    tell_host();
 }
 
 void DestroyCaret(void) {
@@ -99,6 +130,7 @@ void HideCaret(HWND hwnd) {
     if (!g_caret.owner || (hwnd && hwnd != g_caret.owner)) return;
     g_caret.hide_count++;
     set_drawn(false);
+    tell_host();
 }
 
 void ShowCaret(HWND hwnd) {
@@ -106,6 +138,7 @@ void ShowCaret(HWND hwnd) {
     if (--g_caret.hide_count > 0) return;
     set_drawn(true);
     start_blinking();
+    tell_host();
 }
 
 void SetCaretPos(int x, int y) {
@@ -117,6 +150,7 @@ void SetCaretPos(int x, int y) {
         set_drawn(g_caret.hide_count == 0);
         start_blinking();  // a moved caret shows at once and blinks from there
     }
+    tell_host();
 }
 
 void GetCaretPos(POINT* lppt) {

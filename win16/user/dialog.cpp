@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "ctl3d/ctl3d.h"
+#include "host/fault_switch.h"
 #include "kernel/resource.h"
 #include "user/dialog_internal.h"
 #include "user/queue.h"
@@ -24,8 +25,7 @@ namespace {
 
 DlgState g_dialogs[kMaxDialogs];
 unsigned g_serial = 0;
-int g_fail_nth = 0;  // fault injection: the Nth dialog from now fails
-int g_made = 0;
+FaultSwitch g_fault;  // fault injection: the Nth dialog from now fails
 constexpr WORD kEnSetFocus = 0x0100;  // EN_SETFOCUS of the edit control
 constexpr int kMaxFontPixels = 128;   // the largest dialog font a template gets
 
@@ -193,10 +193,7 @@ HWND dialog_create(const DialogTemplate& t, const std::string& name, HINSTANCE h
                    DLGPROC proc, LPARAM lParamInit) {
     dialog_register_classes();
     if ((owner && !IsWindow(owner)) || !classes_exist(t, hinst)) return 0;
-    if (g_fail_nth > 0 && ++g_made == g_fail_nth) {
-        g_fail_nth = 0;
-        return 0;
-    }
+    if (g_fault.fires()) return 0;
     DlgState* s = slot_alloc();
     if (!s) return 0;
     bool own_font = false;
@@ -296,10 +293,8 @@ int dialog_run_modal(HWND dlg, HWND owner) {
     return result;
 }
 
-void dialog_fail_nth(int n) {
-    g_fail_nth = n;
-    g_made = 0;
-}
+void dialog_fail_nth(int n, bool from_then_on) { g_fault.arm(n, from_then_on); }
+int dialog_fault_points() { return g_fault.seen; }
 
 bool dialog_facts(HWND hwnd, DialogFacts* out) {
     DlgState* s = dlg_state(hwnd);

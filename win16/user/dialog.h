@@ -41,8 +41,10 @@ HWND dialog_create(const DialogTemplate& t, const std::string& name, HINSTANCE h
 int dialog_run_modal(HWND dlg, HWND owner);
 
 // Fault injection: the Nth dialog from now (1 = the next, message boxes
-// included) cannot be made; 0 switches it off.
-void dialog_fail_nth(int n);
+// included) cannot be made, once or every one from the Nth on
+// (from_then_on); 0 switches it off. The dialogs made since it was last set.
+void dialog_fail_nth(int n, bool from_then_on = false);
+int dialog_fault_points();
 
 // What the harness reads of an open dialog.
 struct DialogFacts {

@@ -4,7 +4,9 @@
 // word) and the keyboard (Shift with the arrows, Home and End), the
 // clipboard (WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, Ctrl+X/C/V, Shift+Del,
 // Ctrl+Ins, Shift+Ins), a limit on the text (EM_LIMITTEXT), one level of
-// undo, ES_AUTOHSCROLL, ES_UPPERCASE and ES_LOWERCASE, ES_READONLY.
+// undo, ES_AUTOHSCROLL, ES_UPPERCASE and ES_LOWERCASE, ES_READONLY; what
+// the input method is composing, shown at the caret in place of the
+// selection, underlined, until it commits.
 //
 // Positions are byte offsets into the CP932 text and always stand at the
 // start of a character: the caret never sits between a lead and its trail
@@ -26,6 +28,7 @@
 #include "kernel/cp932.h"
 #include "user/controls.h"
 #include "user/dialog.h"
+#include "user/queue.h"
 #include "user/window.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -134,31 +137,69 @@ int position_at(HWND hwnd, const Edit* e, int x) {
     return at;
 }
 
-// Keeps the caret in view: with ES_AUTOHSCROLL the text moves by a third of
-// the view when the caret leaves it; without, the text starts at the left.
-void scroll_to_caret(HWND hwnd, Edit* e) {
-    if (!(style_of(hwnd) & ES_AUTOHSCROLL)) {
-        e->scroll = 0;
-        return;
-    }
-    FontDC dc(hwnd, e);
+// The first byte to show so that the caret stands in view: with
+// ES_AUTOHSCROLL the text moves by a third of the view when the caret leaves
+// it; without, the text starts at the left.
+int scroll_for(HWND hwnd, HDC hdc, const std::string& text, int scroll, int caret) {
+    if (!(style_of(hwnd) & ES_AUTOHSCROLL)) return 0;
     int view = view_width(hwnd);
-    e->scroll = std::min(e->scroll, (int)e->text.size());
-    if (e->caret < e->scroll) {
-        e->scroll = e->caret;
-        while (e->scroll > 0 && width_of(dc.get(), e->text, dbcs_prev(e->text, e->scroll), e->caret) < view / 3)
-            e->scroll = dbcs_prev(e->text, e->scroll);
+    scroll = std::min(scroll, (int)text.size());
+    if (caret < scroll) {
+        scroll = caret;
+        while (scroll > 0 && width_of(hdc, text, dbcs_prev(text, scroll), caret) < view / 3)
+            scroll = dbcs_prev(text, scroll);
     }
-    if (width_of(dc.get(), e->text, e->scroll, e->caret) >= view) {
-        while (e->scroll < e->caret && width_of(dc.get(), e->text, e->scroll, e->caret) > view * 2 / 3)
-            e->scroll = dbcs_next(e->text, e->scroll);
+    if (width_of(hdc, text, scroll, caret) >= view) {
+        while (scroll < caret && width_of(hdc, text, scroll, caret) > view * 2 / 3) scroll = dbcs_next(text, scroll);
     }
+    return scroll;
+}
+
+void scroll_to_caret(HWND hwnd, Edit* e) {
+    FontDC dc(hwnd, e);
+    e->scroll = scroll_for(hwnd, dc.get(), e->text, e->scroll, e->caret);
+}
+
+// What the field shows: its text, where the input method composes with the
+// composition in place of the selection (underlined, the part being
+// converted highlighted, the caret where the input method has it); byte
+// offsets into `text`.
+struct Shown {
+    std::string text;
+    int scroll = 0;
+    int caret = 0;
+    int lit_from = 0, lit_to = 0;        // highlighted
+    int under_from = 0, under_to = 0;    // underlined
+};
+
+Shown shown_of(HWND hwnd, const Edit* e, HDC hdc) {
+    Shown v;
+    const Composition* c = e->focused ? input_composition(hwnd) : nullptr;
+    if (!c) {
+        v.text = e->text;
+        v.scroll = e->scroll;
+        v.caret = e->caret;
+        bool show_sel = e->focused || (style_of(hwnd) & ES_NOHIDESEL);
+        v.lit_from = show_sel ? sel_lo(e) : 0;
+        v.lit_to = show_sel ? sel_hi(e) : 0;
+        return v;
+    }
+    int lo = sel_lo(e), hi = sel_hi(e);
+    v.text = e->text.substr(0, (size_t)lo) + c->text + e->text.substr((size_t)hi);
+    v.under_from = lo;
+    v.under_to = lo + (int)c->text.size();
+    v.lit_from = lo + c->target_from;
+    v.lit_to = lo + c->target_to;
+    v.caret = lo + c->caret;
+    v.scroll = scroll_for(hwnd, hdc, v.text, std::min(e->scroll, lo), v.caret);
+    return v;
 }
 
 void place_caret(HWND hwnd, const Edit* e) {
     if (!e->focused) return;
     FontDC dc(hwnd, e);
-    int x = kMargin + (e->caret >= e->scroll ? width_of(dc.get(), e->text, e->scroll, e->caret) : 0);
+    Shown v = shown_of(hwnd, e, dc.get());
+    int x = kMargin + (v.caret >= v.scroll ? width_of(dc.get(), v.text, v.scroll, v.caret) : 0);
     SetCaretPos(x, text_top(hwnd, dc.get()));
 }
 
@@ -188,14 +229,21 @@ void paint(HWND hwnd, Edit* e, HDC hdc) {
         FontDC dc(hwnd, e, hdc);
         SetBkMode(hdc, TRANSPARENT);
         if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+        Shown v = shown_of(hwnd, e, hdc);
         int y = text_top(hwnd, hdc), height = line_height(hdc), x = kMargin;
-        bool show_sel = e->focused || (style_of(hwnd) & ES_NOHIDESEL);
-        int lo = show_sel ? std::max(sel_lo(e), e->scroll) : e->scroll;
-        int hi = show_sel ? std::max(sel_hi(e), lo) : e->scroll;
-        int end = (int)e->text.size();
-        draw_run(hdc, e->text, e->scroll, lo, &x, y, height, false);
-        draw_run(hdc, e->text, lo, hi, &x, y, height, true);
-        draw_run(hdc, e->text, hi, end, &x, y, height, false);
+        int lo = std::max(v.lit_from, v.scroll);
+        int hi = std::max(v.lit_to, lo);
+        int end = (int)v.text.size();
+        draw_run(hdc, v.text, v.scroll, lo, &x, y, height, false);
+        draw_run(hdc, v.text, lo, hi, &x, y, height, true);
+        draw_run(hdc, v.text, hi, end, &x, y, height, false);
+        if (v.under_to > std::max(v.under_from, v.scroll)) {
+            int from = std::max(v.under_from, v.scroll);
+            RECT line;
+            SetRect(&line, kMargin + width_of(hdc, v.text, v.scroll, from), y + height - 1,
+                    kMargin + width_of(hdc, v.text, v.scroll, v.under_to), y + height);
+            FillRect(hdc, &line, (HBRUSH)(COLOR_WINDOWTEXT + 1));
+        }
     }
     ShowCaret(hwnd);
 }
@@ -594,6 +642,7 @@ LRESULT on_message(HWND hwnd, Edit* e, UINT msg, WPARAM wp, LPARAM lp) {
         HDC hdc = BeginPaint(hwnd, &ps);
         if (hdc) paint(hwnd, e, hdc);
         EndPaint(hwnd, &ps);
+        place_caret(hwnd, e);  // what the input method composes moves it
         return 0;
     }
     case WM_NCPAINT: control_nc_paint(hwnd); return 0;

@@ -1,9 +1,10 @@
 // input.cpp — host events become messages: the pointer and its buttons
 // (with double-clicks, capture and activation on a click), keys and typed
 // characters, dropped files, exposure, activation by the desktop, windows
-// minimised, restored or moved by the desktop, a changed screen and the end
-// of the host's session. One handler per host event type, in a table indexed
+// minimised, restored or moved by the desktop, a changed screen, the end
+// of the host's session and what the input method is composing. One handler per host event type, in a table indexed
 // by that type. The host types UTF-8; the program reads CP932, made here.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -175,6 +176,39 @@ void on_chars(const HostEvent& ev) {
     for (unsigned char c : utf8_to_cp932_lossy(ev.text)) input_post(target, WM_CHAR, c, 1, time);
 }
 
+// The input method's composing, in the window that had the focus when it
+// last told of it.
+Composition g_composition;
+
+// The CP932 bytes of the first n characters of a UTF-8 text.
+int cp932_bytes_of(const std::string& utf8, int n) {
+    size_t i = 0;
+    for (int k = 0; k < n && i < utf8.size(); k++) {
+        i++;
+        while (i < utf8.size() && ((unsigned char)utf8[i] & 0xC0) == 0x80) i++;
+    }
+    return (int)utf8_to_cp932_lossy(std::string_view(utf8).substr(0, i)).size();
+}
+
+// The window that showed the composing, and the one that shows it now, are
+// drawn again.
+void on_composition(const HostEvent& ev) {
+    bool sys = false;
+    HWND target = ev.text.empty() ? 0 : key_target(&sys);
+    Composition now;
+    if (target) {
+        now.hwnd = target;
+        now.text = utf8_to_cp932_lossy(ev.text);
+        now.caret = cp932_bytes_of(ev.text, ev.x);
+        now.target_from = cp932_bytes_of(ev.text, ev.area.left);
+        now.target_to = std::max(now.target_from, cp932_bytes_of(ev.text, ev.area.right));
+    }
+    HWND was = g_composition.hwnd;
+    g_composition = std::move(now);
+    if (was && was != target && IsWindow(was)) InvalidateRect(was, nullptr, FALSE);
+    if (target) InvalidateRect(target, nullptr, FALSE);
+}
+
 DropHandler g_drop;  // installed by SHELL
 
 bool accepts_files(const Wnd* w) {
@@ -261,6 +295,7 @@ const EventHandler kHandlers[] = {
     on_desktop_minimized, // kDesktopMinimized
     on_desktop_restored,  // kDesktopRestored
     on_desktop_moved,     // kDesktopMoved
+    on_composition,       // kComposition
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == (size_t)HostEventType::kCount,
               "one handler per host event type");
@@ -270,6 +305,10 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == (size_t)HostEventType:
 void input_host_event(const HostEvent& ev) {
     size_t i = (size_t)ev.type;
     if (i < (size_t)HostEventType::kCount && wnd_desktop()) kHandlers[i](ev);
+}
+
+const Composition* input_composition(HWND hwnd) {
+    return hwnd && g_composition.hwnd == hwnd ? &g_composition : nullptr;
 }
 
 void input_keep_translation(WORD vk, DWORD time, const std::string& text) {
@@ -325,6 +364,7 @@ void input_set_drop_handler(const DropHandler& handler) { g_drop = handler; }
 void input_reset() {
     g_last_click = LastClick{};
     g_translations.clear();
+    g_composition = Composition{};
     memset(g_key_state, 0, sizeof g_key_state);
     memset(g_sync_key_state, 0, sizeof g_sync_key_state);
     g_cursor = 0;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "host/fault_switch.h"
 #include "kernel/cp932.h"
 #include "user/window.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 Menu g_menus[kMaxMenus];
 BYTE g_generation[kMaxMenus];
+FaultSwitch g_menu_fault;  // the injected menu failure (a full USER heap)
 
 // The item flags a menu keeps; the rest are how a call finds its item.
 constexpr UINT kKeptFlags = MF_GRAYED | MF_DISABLED | MF_BITMAP | MF_CHECKED | MF_POPUP |
@@ -51,7 +53,7 @@ Menu* menu_new(bool popup) {
     sweep_dead_system_menus();
     for (int i = 1; i < kMaxMenus; i++) {
         if (g_menus[i].used) continue;
-        if (!user_heap_take(kMenuCost)) return nullptr;
+        if (g_menu_fault.fires() || !user_heap_take(kMenuCost)) return nullptr;
         g_generation[i] = (BYTE)(g_generation[i] % kMaxMenuGeneration + 1);
         Menu& m = g_menus[i];
         m = Menu{};
@@ -335,6 +337,11 @@ char menu_mnemonic(const std::string& text) {
 using namespace w16;
 
 // ---- Public API ----
+
+namespace w16 {
+void user_fail_menu_nth(int n, bool from_then_on) { g_menu_fault.arm(n, from_then_on); }
+int user_menu_fault_points() { return g_menu_fault.seen; }
+}  // namespace w16
 
 HMENU CreateMenu(void) {
     Menu* m = menu_new(false);

@@ -14,6 +14,7 @@
 
 #include <cassert>
 
+#include "host/fault_switch.h"
 #include "kernel/profile.h"
 #include "user/window.h"
 #include "win16/kernel.h"
@@ -335,6 +336,13 @@ DWORD GetMessagePos(void) { return (DWORD)MAKELONG(g_last.pt.x, g_last.pt.y); }
 DWORD GetTickCount(void) { return (DWORD)user_now(); }
 DWORD GetCurrentTime(void) { return GetTickCount(); }
 
+static FaultSwitch g_timer_fault;  // the injected timer failure (a full USER heap)
+
+namespace w16 {
+void user_fail_timer_nth(int n, bool from_then_on) { g_timer_fault.arm(n, from_then_on); }
+int user_timer_fault_points() { return g_timer_fault.seen; }
+}  // namespace w16
+
 UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc) {
     if (hwnd && !wnd_get(hwnd)) return 0;
     if (uTimeout == 0) uTimeout = 1;
@@ -350,7 +358,7 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc) {
     }
     for (Timer& t : g_timers) {
         if (t.used) continue;
-        if (!user_heap_take(kTimerCost)) return 0;
+        if (g_timer_fault.fires() || !user_heap_take(kTimerCost)) return 0;
         t.used = true;
         t.hwnd = hwnd;
         t.id = hwnd ? idTimer : g_next_timer_id++;

@@ -49,6 +49,18 @@ void input_host_event(const HostEvent& ev);
 void input_keep_translation(WORD vk, DWORD time, const std::string& text);
 bool input_take_translation(WORD vk, DWORD time, std::string* text);
 void input_reset();
+// What the input method is composing in a window (kComposition): the text
+// (CP932), the caret in it and the part being converted, as byte offsets at
+// character starts. The field with the focus shows it at its caret; the
+// window's own text changes only when the input method commits.
+struct Composition {
+    HWND hwnd = 0;
+    std::string text;
+    int caret = 0;
+    int target_from = 0, target_to = 0;
+};
+// The composition shown in hwnd; null when nothing is composed there.
+const Composition* input_composition(HWND hwnd);
 // GetKeyState answers for the input message taken last, as on Windows: the
 // keys and buttons move when their messages are taken from the queue, not
 // when the host reports them (GetAsyncKeyState tells that).

@@ -1,12 +1,15 @@
 // session.cpp — ExitWindows: every window is asked, then told; a configured
 // host command logs out or reboots, and restarting Windows starts the
 // program again. Nothing ends the user's desktop unless the user set it up.
+// What the program wrote to its profiles is on disk before any of that: a
+// log-out or a reboot ends the program before it would write them itself.
 #include "user/session.h"
 
 #include <cstdlib>
 
 #include "host/host.h"
 #include "kernel/cmdline.h"
+#include "kernel/profile.h"
 #include "user/window.h"
 
 namespace w16 {
@@ -41,6 +44,7 @@ static void tell_all(const std::vector<HWND>& windows, BOOL fEnding) {
 
 void session_end_now() {
     tell_all(top_level_windows(), TRUE);
+    profile_flush_all();  // the host's session may end us before we go idle
     PostQuitMessage(0);
 }
 
@@ -53,6 +57,7 @@ BOOL ExitWindows(DWORD dwReturnCode, UINT) {
     for (HWND h : windows)
         if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) agreed = false;
     DWORD code = dwReturnCode & 0xFFFF;
+    if (agreed) profile_flush_all();  // what every window saved as it agreed
     if (agreed) agreed = g_hook ? g_hook(code) : run_configured_command(code);
     tell_all(windows, agreed);
     if (!agreed) return FALSE;

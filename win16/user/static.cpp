@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFontOffset = 0;
 constexpr int kIconOffset = 2;
+constexpr int kOwnIconOffset = 4;  // the icon the control loaded from its text; it goes with the control
 
 DWORD type_of(HWND h) { return (DWORD)GetWindowLong(h, GWL_STYLE) & 0x0F; }
 
@@ -105,12 +106,21 @@ LRESULT on_create(HWND hwnd, const CREATESTRUCT* cs) {
     HICON icon = cs->hInstance ? LoadIcon(cs->hInstance, name) : 0;
     if (!icon) icon = LoadIcon(0, name);
     SetWindowWord(hwnd, kIconOffset, icon);
+    if (cs->hInstance && icon) SetWindowWord(hwnd, kOwnIconOffset, icon);
     fit_icon(hwnd, icon);
     return 0;
 }
 
+// The icon the control loaded itself goes with it, unless a program took it
+// back through STM_SETICON; an icon a program set stays the program's.
+void on_destroy(HWND hwnd) {
+    if (HICON own = GetWindowWord(hwnd, kOwnIconOffset)) DestroyIcon(own);
+    SetWindowWord(hwnd, kOwnIconOffset, 0);
+}
+
 LRESULT set_icon(HWND hwnd, HICON icon) {
     HICON old = GetWindowWord(hwnd, kIconOffset);
+    if (old && old == GetWindowWord(hwnd, kOwnIconOffset)) SetWindowWord(hwnd, kOwnIconOffset, 0);
     SetWindowWord(hwnd, kIconOffset, icon);
     fit_icon(hwnd, icon);
     redraw(hwnd);
@@ -120,6 +130,7 @@ LRESULT set_icon(HWND hwnd, HICON icon) {
 LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE: return on_create(hwnd, static_cast<const CREATESTRUCT*>(LPTR(lp)));
+    case WM_DESTROY: on_destroy(hwnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -154,7 +165,7 @@ void static_register_class() {
     wc = WNDCLASS{};
     wc.style = CS_PARENTDC;
     wc.lpfnWndProc = static_proc;
-    wc.cbWndExtra = 4;
+    wc.cbWndExtra = 6;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.lpszClassName = "STATIC";
     user_register_system_class(&wc);

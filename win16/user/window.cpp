@@ -6,7 +6,10 @@
 #include <cassert>
 #include <cstring>
 
+#include "gdi/icon.h"
+#include "host/fault_switch.h"
 #include "kernel/cp932.h"
+#include "user/dialog.h"
 #include "user/queue.h"
 #include "win16/kernel.h"
 
@@ -20,7 +23,7 @@ Wnd g_wnds[kMaxWindows];
 WndClass g_classes[kMaxClasses];
 BYTE g_generation[kMaxWindows];
 ATOM g_next_atom = 0xC000;
-int g_created_count = 0;  // for fault injection
+FaultSwitch g_window_fault;  // the injected creation failure; kept by user_stop
 
 constexpr WORD kSlotMask = (1u << kWindowSlotBits) - 1;
 constexpr const char* kDesktopClass = "#32769";
@@ -104,6 +107,31 @@ void wnd_free_slot(Wnd* w) {
     *w = Wnd{};
 }
 
+// What the desktop makes of a top-level window, from its styles. Tracked
+// menus and drop-down lists are popups (outside the window manager's hands,
+// info.popup). An owned window is its owner's dialog, as Windows keeps it
+// above its owner; a dialog or message box without an owner (one shown
+// before the program's window exists) is a dialog too. An unowned WS_POPUP
+// without a caption is a bar along the screen, a piece of the desktop rather
+// than a document: on every workspace and out of the taskbar. Anything else
+// is a window of its own.
+HostSurfaceKind kind_of(const Wnd* w) {
+    const WndClass* c = wnd_class(w);
+    if (w->owner || (c && c->name == kDialogClass)) return HostSurfaceKind::kDialog;
+    if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) return HostSurfaceKind::kPanel;
+    return HostSurfaceKind::kNormal;
+}
+
+// The icon taskbars show for a window: its class icon, else its owner's
+// (a dialog's class has none: it shows the program's).
+void set_icon(const Wnd* w, HostSurfaceInfo* info) {
+    for (int depth = 0; w && depth < kMaxWindows; depth++, w = wnd_get(w->owner)) {
+        WndClass* c = wnd_class(w);
+        if (c && c->icon && gdi_icon_argb(c->icon, &info->icon_width, &info->icon_height, &info->icon))
+            return;
+    }
+}
+
 bool make_surface(Wnd* w) {
     w->surface = std::make_unique<Surface>();
     surface_resize(w->surface.get(), w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
@@ -120,6 +148,8 @@ bool make_surface(Wnd* w) {
                        (lstrcmpi(c->name.c_str(), "LISTBOX") == 0 && (w->style & WS_POPUP)));
     if (c) info.class_name = cp932_to_utf8(c->name);
     info.title = cp932_to_utf8(w->text);
+    info.kind = kind_of(w);
+    set_icon(w, &info);
     w->host_id = host()->surface_create(info);
     return w->host_id != 0;
 }
@@ -263,16 +293,11 @@ void user_stop() {
     menu_reset();
     input_reset();
     clipboard_reset();
-    g_created_count = 0;
-    int fail = g_user.fail_window_nth;
     g_user = UserGlobals{};
-    g_user.fail_window_nth = fail;
 }
 
-void user_fail_window_nth(int n) {
-    g_user.fail_window_nth = n;
-    g_created_count = 0;
-}
+void user_fail_window_nth(int n, bool from_then_on) { g_window_fault.arm(n, from_then_on); }
+int user_window_fault_points() { return g_window_fault.seen; }
 
 void user_register_system_class(const WNDCLASS* wc) {
     WNDCLASS c = *wc;
@@ -434,11 +459,7 @@ HWND run_creation(HWND hwnd, CREATESTRUCT* cs) {
     return IsWindow(hwnd) ? hwnd : 0;
 }
 
-bool creation_fault() {
-    if (g_user.fail_window_nth <= 0 || ++g_created_count != g_user.fail_window_nth) return false;
-    g_user.fail_window_nth = 0;
-    return true;
-}
+bool creation_fault() { return g_window_fault.fires(); }
 
 }  // namespace
 

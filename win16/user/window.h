@@ -141,10 +141,18 @@ void timers_forget_window(HWND hwnd);
 void input_forget_window(HWND hwnd);
 
 // The test harness's switches (harness/test_hooks.h): the Nth window creation
-// from now (1 = the next) fails as if the USER heap were full, 0 switches it
-// off; GetFreeSystemResources reports these shares (percent) instead of the
-// real heaps, a negative value returns to the real figure.
-void user_fail_window_nth(int n);
+// from now (1 = the next) fails as if the USER heap were full, once or every
+// one from the Nth on (from_then_on), 0 switches it off; the creations since
+// it was last set; GetFreeSystemResources reports these shares (percent)
+// instead of the real heaps, a negative value returns to the real figure.
+void user_fail_window_nth(int n, bool from_then_on = false);
+int user_window_fault_points();
+// The same for the USER heap's other takers: menus (CreateMenu,
+// CreatePopupMenu and the system and icon menus) and timers (SetTimer).
+void user_fail_menu_nth(int n, bool from_then_on = false);
+int user_menu_fault_points();
+void user_fail_timer_nth(int n, bool from_then_on = false);
+int user_timer_fault_points();
 void user_resources_override(int user_percent, int gdi_percent);
 
 // The defaults behind WM_SETTEXT, WM_GETTEXT (window.cpp): the text is cut to
@@ -197,7 +205,6 @@ struct UserGlobals {
     int paint_pending = 0;  // windows with an update region or internal paint
     int heap_used = 0;
     UINT dblclk_ms = 500;
-    int fail_window_nth = 0;
     bool frame_owed = false;  // surfaces moved or restacked since the last frame
 };
 extern UserGlobals g_user;

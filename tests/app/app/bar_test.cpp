@@ -309,16 +309,18 @@ TEST_F(BarFixture, KeepsAndRevealsAtTheEdgesOfItsRectangles) {
         SCOPED_TRACE("reveal, y " + std::to_string(c.y));
         write_ini("[ToolBar]\r\nDspPosition=1\r\nHideToolBar=1\r\n");
         Harness h;
-        int top = 0;
+        int top = 0, hidden_top = 0;
         h.wait_for_window("QUORVL")
             .activate_other()
             .move(320, 240)
             .wait(1100)
+            .check([&](Harness& hh) { hidden_top = hh.info(hh.find("QUORVL")).rect.top; })
             .move(320, c.y)
             .wait(1100)
             .check([&](Harness& hh) { top = hh.info(hh.find("QUORVL")).rect.top; });
         EXPECT_EQ(0, h.run(WinMain));
         EXPECT_TRUE(h.ok()) << h.report();
+        EXPECT_EQ(hidden_top, -24) << "the bar was hidden before the pointer came back";
         EXPECT_EQ(top, c.shown_after ? 0 : -24);
         w16::profile_forget_all();
     }

@@ -312,6 +312,34 @@ TEST_F(LaunchListTest, AFullListOf138RecordsRefusesEveryInsertion) {
     EXPECT_FALSE(InsertEntry(1, &e));
 }
 
+// Page building's breaks go past the limit of the user's list: a full list
+// takes a break in front of every entry behind entry 1, the user's
+// insertions stay refused meanwhile, and removing the breaks gives back the
+// full list as it was, in a block that fits it.
+TEST_F(LaunchListTest, PageBreaksGoPastTheLimitOfAFullList) {
+    Build("H" + std::string(LAUNCH_RECORDS_MAX - 1, 'A'));
+    const Snapshot full = Take();
+    const LaunchEntry e = FullEntry();
+    for (int i = Applications; i >= 2; i--) ASSERT_TRUE(InsertPageBreak(i)) << i;
+    EXPECT_EQ(2 * LAUNCH_RECORDS_MAX - 3, Applications);
+    EXPECT_TRUE(BlockFitsTheList());
+    EXPECT_TRUE(IsAutoPageEntry(&LaunchList[2]));
+    EXPECT_EQ(kPageIcon, LaunchList[2].hicon);
+    EXPECT_FALSE(InsertEntry(2, &e));
+    EXPECT_FALSE(InsertPageEntry(2));
+    EXPECT_FALSE(InsertAutoPageEntry(2));
+    EXPECT_FALSE(InsertPageBreak(0));
+    EXPECT_FALSE(InsertPageBreak(Applications + 2));
+    ASSERT_TRUE(InsertPageBreak(Applications + 1));
+    ASSERT_TRUE(InsertPageBreak(2));
+    EXPECT_EQ(LAUNCH_BLOCK_RECORDS_MAX - 1, Applications);
+    EXPECT_FALSE(InsertPageBreak(2)) << "the block's own limit";
+    ASSERT_TRUE(RemoveAutoPageEntries());
+    EXPECT_TRUE(full.bytes == Take().bytes);
+    EXPECT_EQ(LAUNCH_RECORDS_MAX - 1, Applications);
+    EXPECT_TRUE(BlockFitsTheList());
+}
+
 TEST_F(LaunchListTest, AResizeThatFailsKeepsTheOldBlock) {
     static const LaunchEntry e = FullEntry();
     // Growing: the insertion is refused and the list stays as it was, usable.

@@ -9,6 +9,7 @@
 
 #include "app/barres.h"
 #include "base/geometry.h"
+#include "base/fatal.h"
 #include "base/objects.h"
 #include "base/paths.h"
 #include "base/texts.h"
@@ -214,6 +215,25 @@ TEST_F(Pages, ThePageMenuHasOneSubmenuPerPageWithSingleSeparators) {
         DspPagMenu = 0;
         ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
         EXPECT_EQ(0, hmenuPage);
+    });
+}
+
+// With the USER heap full the pages stand without their menu (no settings
+// dialog could make room for one), and the next build makes it.
+TEST_F(Pages, APageMenuThatCannotBeMadeLeavesThePagesWithoutIt) {
+    run(0, [] {
+        DspPagMenu = 1;
+        area(100, 400);
+        Make("HSASSASPA");
+        w16::fail_nth(w16::Fault::kMenu, 1, w16::FaultMode::kFromThenOn);
+        EXPECT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
+        w16::faults_clear();
+        EXPECT_EQ(0, hmenuPage);
+        EXPECT_EQ("1-6 8-8", Ranges());
+        EXPECT_FALSE(fFatalStopped);
+        ASSERT_TRUE(BuildPages(0, &ToolItems[TI_APPAREA].rc));
+        ASSERT_NE(0, hmenuPage);
+        EXPECT_EQ(nPages, GetMenuItemCount(hmenuPage));
     });
 }
 

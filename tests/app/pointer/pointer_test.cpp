@@ -2,14 +2,16 @@
 // a click starts an application button, a press dragged off starts nothing,
 // the page switch and the information item step (and wrap) both ways, a
 // right click on the exit item opens the tool menu, and the exit item asks
-// first.
+// first; a page menu that cannot be made leaves the page switch stepping.
 #include <string>
 
 #include "bar_fixture.h"
 #include "help/help.h"
 #include "harness/harness_dialogs.h"
 #include "harness/harness_menus.h"
+#include "harness/test_hooks.h"
 #include "launcher/launchlist.h"
+#include "launcher/pages.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "toolbar/toolitems.h"
@@ -40,13 +42,16 @@ void click(Harness& h, std::function<RECT()> where, int button = 1, POINT offset
 RECT item(int kind) { return ToolItems[kind].rc; }
 RECT button(int entry) { return LaunchList[entry].rc; }
 
+// Page 1 with one program, then two pages of one program each.
+const char kThreePages[] = "[Application]\r\nApplications=5\r\n"
+                           "Title1=\"true\"\r\nAppFil1=Z:\\BIN\\TRUE\r\n"
+                           "Title2=\"Two\"\r\nAppFil2=****************\r\n"
+                           "Title3=\"three\"\r\nAppFil3=Z:\\BIN\\TRUE\r\n"
+                           "Title4=\"Four\"\r\nAppFil4=****************\r\n"
+                           "Title5=\"five\"\r\nAppFil5=Z:\\BIN\\TRUE\r\n";
+
 TEST_F(BarFixture, ButtonsActOnAReleaseOverThemselves) {
-    write_ini("[Application]\r\nApplications=5\r\n"
-              "Title1=\"true\"\r\nAppFil1=Z:\\BIN\\TRUE\r\n"
-              "Title2=\"Two\"\r\nAppFil2=****************\r\n"
-              "Title3=\"three\"\r\nAppFil3=Z:\\BIN\\TRUE\r\n"
-              "Title4=\"Four\"\r\nAppFil4=****************\r\n"
-              "Title5=\"five\"\r\nAppFil5=Z:\\BIN\\TRUE\r\n");
+    write_ini(kThreePages);
     Harness h;
     h.wait_for_window("QUORVL").wait(100);
     // A click on the always-shown page's button starts its program.
@@ -87,6 +92,41 @@ TEST_F(BarFixture, ButtonsActOnAReleaseOverThemselves) {
     h.close("QUORVL");
     EXPECT_EQ(0, h.run(WinMain));
     EXPECT_TRUE(h.ok()) << h.report();
+}
+
+
+// With no menu to be had (the USER heap is full) a layout builds the pages
+// without their menu and opens no dialog: the right button steps a page
+// back as it does without the menu. A layout once menus are there again
+// brings the menu back.
+TEST_F(BarFixture, WithoutItsPageMenuThePageSwitchStepsBack) {
+    write_ini(std::string("[ToolBar]\r\nDspPagMenu=1\r\n") + kThreePages);
+    Harness h;
+    h.wait_for_window("QUORVL").wait(100).call([](Harness&) {
+        ASSERT_NE(0, hmenuPage);
+        w16::fail_nth(w16::Fault::kMenu, 1, w16::FaultMode::kFromThenOn);
+    });
+    h.screen(800, 600).wait(600).call([](Harness& hh) {
+        EXPECT_EQ(800, hh.info(hh.find("QUORVL")).rect.right) << "laid out again";
+        EXPECT_EQ(0, hmenuPage);
+        EXPECT_EQ(0, w16::find_dialog(IDD_SETUP)) << "no settings dialog for a missing menu";
+        EXPECT_EQ(2, CurrentAppPage);
+    });
+    click(h, [] { return item(TI_PAGESWITCH); }, 2);
+    h.wait(20).call([](Harness&) {
+        EXPECT_EQ(0, w16::tracked_menu_depth());
+        EXPECT_EQ(3, CurrentAppPage) << "one page back, wrapping to the last";
+        w16::faults_clear();
+    });
+    h.screen(640, 480).wait(600).call([](Harness&) { EXPECT_NE(0, hmenuPage); });
+    click(h, [] { return item(TI_PAGESWITCH); }, 2);
+    w16::wait_for_menu(h);
+    w16::dismiss_menu(h);
+    h.wait(20).call([](Harness&) { EXPECT_EQ(3, CurrentAppPage) << "the menu steps no page"; });
+    h.close("QUORVL");
+    EXPECT_EQ(0, h.run(WinMain));
+    EXPECT_TRUE(h.ok()) << h.report();
+    w16::faults_clear();
 }
 
 }  // namespace

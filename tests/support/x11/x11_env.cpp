@@ -3,9 +3,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +21,17 @@ namespace x11test {
 
 namespace {
 
-int spawn(const std::vector<std::string>& argv, const std::string& display, int keep_fd) {
+int spawn(const std::vector<std::string>& argv, const std::string& display, int keep_fd,
+          const std::vector<std::pair<std::string, std::string>>& env = {}, bool own_group = false) {
     pid_t pid = fork();
+    if (pid > 0 && own_group) setpgid(pid, pid);  // either side may come first
     if (pid != 0) return pid;
+    if (own_group) setpgid(0, 0);
+    // A test program that dies takes along what it started (uim-xim even
+    // outlives its X server).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(null_fd, 1);
@@ -160,9 +169,38 @@ std::string XServer::output(const std::string& command) const {
     return out;
 }
 
+Background::~Background() { stop(); }
+
+bool Background::start(const std::vector<std::string>& argv, const std::string& display,
+                       const std::vector<std::pair<std::string, std::string>>& env) {
+    stop();
+    pid_ = spawn(argv, display, -1, env, true);
+    return pid_ > 0;
+}
+
+void Background::stop() {
+    if (pid_ <= 0) return;
+    const pid_t group = pid_;
+    kill(-group, SIGTERM);  // the program and what it started, while the group is surely ours
+    end_process(&pid_);
+    kill(-group, SIGKILL);  // what it left behind, should it linger
+}
+
+namespace {
+
+// A window may go between two requests about it (a dialog closing while the
+// probe looks for windows): a desktop tool takes that as "not there".
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 Probe::Probe(const std::string& display) {
-    // The error handler is the host's (Xlib has one per process): make the
-    // host before the probe.
+    // The error handler is the host's where a host runs in this process
+    // (Xlib has one per process): make the host before the probe. Without
+    // one, Xlib's own would end the test at the first error.
+    XErrorHandler current = XSetErrorHandler(nullptr);
+    XErrorHandler xlib_default = XSetErrorHandler(current);
+    if (current == xlib_default) XSetErrorHandler(ignore_errors);
     dpy_ = XOpenDisplay(display.c_str());
 }
 
@@ -251,6 +289,26 @@ uint32_t Probe::pixel(int x, int y) {
     uint32_t p = (uint32_t)XGetPixel(im, 0, 0) & 0xFFFFFF;
     XDestroyImage(im);
     return p;
+}
+
+std::vector<uint32_t> Probe::pixels(int x, int y, int cx, int cy) {
+    std::vector<uint32_t> out;
+    int screen = DefaultScreen(dpy_);
+    if (cx <= 0 || cy <= 0 || x < 0 || y < 0 || x + cx > DisplayWidth(dpy_, screen) ||
+        y + cy > DisplayHeight(dpy_, screen))
+        return out;
+    XImage* im = XGetImage(dpy_, root(), x, y, (unsigned)cx, (unsigned)cy, AllPlanes, ZPixmap);
+    if (!im) return out;
+    out.reserve((size_t)cx * (size_t)cy);
+    for (int j = 0; j < cy; j++)
+        for (int i = 0; i < cx; i++) out.push_back((uint32_t)XGetPixel(im, i, j) & 0xFFFFFF);
+    XDestroyImage(im);
+    return out;
+}
+
+void Probe::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XSync(dpy_, False);
 }
 
 void Probe::send_message(Window to, Window about, const char* type, long d0, long d1, long d2,

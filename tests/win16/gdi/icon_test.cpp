@@ -122,6 +122,36 @@ TEST_F(GdiIcons, AndMaskAndXorPictureCombineWithTheScreen) {
     EXPECT_FALSE(DrawIcon(hdc_, 0, 0, icon));
 }
 
+TEST_F(GdiIcons, DeferredIconsMakeTheirPixelsWhenFirstDrawn) {
+    // A two-pixel icon: red, and transparent; a fill that leaves the pixels
+    // short makes a transparent icon rather than reading past them.
+    int made = 0;
+    HICON icon = w16::gdi_icon_deferred(2, 1, [&made](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
+                                                      std::vector<uint8_t>*, bool* has_alpha) {
+        ++made;
+        *color = {0xFF0000, 0};
+        *mask = {0, 1};
+        *has_alpha = false;
+    });
+    HICON short_fill = w16::gdi_icon_deferred(2, 1, [](std::vector<uint32_t>* color, std::vector<uint8_t>*,
+                                                       std::vector<uint8_t>*, bool*) { *color = {0xFF0000}; });
+    ASSERT_NE(icon, 0);
+    ASSERT_NE(short_fill, 0);
+    int w = 0, h = 0;
+    EXPECT_TRUE(w16::gdi_icon_size(icon, &w, &h));
+    EXPECT_EQ(made, 0) << "the size needs no pixels";
+    EXPECT_EQ(w, 2);
+    EXPECT_TRUE(DrawIcon(hdc_, 0, 0, icon));
+    EXPECT_TRUE(DrawIcon(hdc_, 0, 0, icon));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(DrawIcon(hdc_, 0, 1, short_fill));
+    qvtest::Legend l = {{'r', RGB(255, 0, 0)}, {'f', RGB(192, 192, 192)}};
+    expect_picture(0, 0, {"rf", "ff"}, l);
+    DestroyIcon(icon);
+    DestroyIcon(short_fill);
+    EXPECT_EQ(w16::gdi_icon_deferred(0, 1, [](auto*, auto*, auto*, bool*) {}), 0);
+}
+
 TEST_F(GdiIcons, CreateIconWithAlphaBlends) {
     uint8_t and_bits[4] = {0xFF, 0xFF, 0, 0};  // ignored once alpha is present
     uint8_t bgra[2 * 4] = {0, 0, 255, 255, 0, 0, 255, 0};  // red opaque, red clear

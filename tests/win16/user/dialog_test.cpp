@@ -173,6 +173,30 @@ TEST_F(DialogTest, AnInjectedDialogFaultFailsTheNextOneOnly) {
     EXPECT_EQ(5, DialogBox(Harness::kInstance, IDD_ABOUT, 0, test_dlgproc));
 }
 
+// An icon control of a template loads its icon itself and lets it go with
+// the dialog; an icon a program sets stays the program's.
+TEST_F(DialogTest, ATemplatesIconControlGivesItsIconBack) {
+    int icons = live_count(Live::kIcons);
+    seen.on_init = [](HWND hwnd) { EndDialog(hwnd, 5); };
+    for (int k = 0; k < 3; k++) EXPECT_EQ(5, DialogBox(Harness::kInstance, IDD_ABOUT, 0, test_dlgproc));
+    EXPECT_EQ(icons, live_count(Live::kIcons));
+    HICON mine = LoadIcon(Harness::kInstance, "IDI00_QUORVL");
+    ASSERT_NE(0, mine);
+    HICON given = 0;
+    seen.on_init = [&](HWND hwnd) {
+        HWND hIcon = 0;
+        for (HWND c = GetWindow(hwnd, GW_CHILD); c && !hIcon; c = GetWindow(c, GW_HWNDNEXT))
+            if (SendMessage(c, STM_GETICON, 0, 0)) hIcon = c;
+        if (hIcon) given = (HICON)SendMessage(hIcon, STM_SETICON, mine, 0);
+        EndDialog(hwnd, 5);
+    };
+    EXPECT_EQ(5, DialogBox(Harness::kInstance, IDD_ABOUT, 0, test_dlgproc));
+    ASSERT_NE(0, given) << "the control's own icon, handed back";
+    EXPECT_EQ(icons + 2, live_count(Live::kIcons)) << "both are the program's now";
+    EXPECT_TRUE(DestroyIcon(given));
+    EXPECT_TRUE(DestroyIcon(mine));
+}
+
 TEST_F(DialogTest, ModalLoopDisablesTheOwnerAndKeepsItsTimerRunning) {
     HWND owner = 0;
     wait_for_dialog(h, IDD_ABOUT);

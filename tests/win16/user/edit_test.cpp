@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 
 #include "kernel/cp932.h"
+#include "user/queue.h"
 #include "user/window.h"
 
 using namespace qvtest;
@@ -363,6 +364,124 @@ TEST_F(EditTest, CaretInvertsItsPlaceAndHidingNests) {
     EXPECT_EQ(0x000000u, h.pixel(e, c.x, c.y + 2));
     SetFocus(parent);
     EXPECT_EQ(0xFFFFFFu, h.pixel(e, c.x, c.y + 2)) << "the caret goes with the focus";
+}
+
+// The desktop's input method composes over the caret: the host hears where
+// it stands on its top-level surface as it moves, hides and goes.
+TEST_F(EditTest, TheHostHearsWhereTheCaretStandsOnItsSurface) {
+    HWND e = edit();
+    HWND other = popup(300, 360, 200, 60, WS_VISIBLE);
+    HWND e2 = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 10, 150, 24, other, (HMENU)101,
+                           w16::Harness::kInstance, nullptr);
+    UpdateWindow(parent);
+    w16::HostSurfaceId id = w16::wnd_get(parent)->host_id, id2 = w16::wnd_get(other)->host_id;
+    auto told = [&](w16::HostSurfaceId s, POINT* at = nullptr, int* height = nullptr) {
+        return h.host().surface_caret(s, at, height);
+    };
+    // Where the caret is drawn, in the surface of the window around it.
+    auto expected = [](HWND field, HWND top) {
+        POINT c;
+        GetCaretPos(&c);
+        ClientToScreen(field, &c);
+        RECT r;
+        GetWindowRect(top, &r);
+        return POINT{(int16_t)(c.x - r.left), (int16_t)(c.y - r.top)};
+    };
+    EXPECT_FALSE(told(id)) << "no caret before the focus";
+    SetFocus(e);
+    POINT at{};
+    int height = 0;
+    ASSERT_TRUE(told(id, &at, &height));
+    POINT want = expected(e, parent);
+    EXPECT_EQ(want.x, at.x);
+    EXPECT_EQ(want.y, at.y);
+    EXPECT_EQ(16, height) << "the system font's height";
+    EXPECT_GT(at.x, 10) << "inside the field, not at the window's edge";
+
+    replace(e, "abc");
+    ASSERT_TRUE(told(id, &at));
+    EXPECT_EQ(expected(e, parent).x, at.x) << "it follows the typing";
+    EXPECT_GT(at.x, want.x);
+
+    HideCaret(e);
+    EXPECT_FALSE(told(id)) << "hidden";
+    ShowCaret(e);
+    EXPECT_TRUE(told(id)) << "shown again";
+
+    SetFocus(e2);
+    EXPECT_FALSE(told(id)) << "the surface that lost it hears so";
+    ASSERT_TRUE(told(id2, &at));
+    EXPECT_EQ(expected(e2, other).x, at.x);
+    EXPECT_EQ(expected(e2, other).y, at.y);
+    DestroyWindow(e2);
+    EXPECT_FALSE(told(id2)) << "gone with its field";
+    DestroyWindow(other);
+}
+
+// What the input method composes shows at the caret: underlined, the part
+// being converted highlighted, the caret where the input method has it,
+// the text after the caret pushed on. The text itself changes only when
+// the input method commits, and the field looks as before when it gives up.
+TEST_F(EditTest, TheInputMethodsCompositionShowsAtTheCaretUntilItEnds) {
+    HWND e = edit();
+    SetFocus(e);
+    replace(e, "abc");
+    set_sel(e, 2, 2);  // between "b" and "c"
+    UpdateWindow(parent);
+    POINT start{}, c{};
+    GetCaretPos(&start);
+    ASSERT_GT(start.x, 0);
+    auto compose = [&](const char* utf8, int caret, int from, int to) {
+        w16::HostEvent ev;
+        ev.type = w16::HostEventType::kComposition;
+        ev.text = utf8;
+        ev.x = caret;
+        ev.area.left = (short)from;
+        ev.area.right = (short)to;
+        w16::input_host_event(ev);
+        UpdateWindow(e);
+        GetCaretPos(&c);
+    };
+    constexpr uint32_t kHighlight = 0x000080;
+    // The columns of a row of the field in a colour, as [first, last + 1);
+    // the caret's column left out.
+    auto span = [&](int y, uint32_t rgb) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 196; x++)
+            if (x != c.x && h.pixel(e, x, y) == rgb) {
+                if (first < 0) first = x;
+                last = x + 1;
+            }
+        return std::pair<int, int>{first, last};
+    };
+    const int mid = start.y + 8, bottom = start.y + 15;  // the line's middle and its last row
+    auto inked_right_of = [&](int x0) {
+        int n = 0;
+        for (int x = x0; x < 196; x++)
+            for (int y = start.y; y < bottom; y++) n += x != c.x && h.pixel(e, x, y) == 0;
+        return n;
+    };
+    const int c_ink = inked_right_of(start.x + 1);
+    ASSERT_GT(c_ink, 0) << "the c";
+
+    compose("\xe3\x81\x82\xe3\x81\x84", 1, 0, 1);  // "あい", the caret after あ, あ being converted
+    EXPECT_EQ("abc", text_of(e)) << "nothing is committed";
+    EXPECT_GE(c.x, start.x + 12) << "the caret stands after a full-width character";
+    auto lit = span(mid, kHighlight);
+    EXPECT_EQ(start.x, lit.first) << "the converted part starts at the caret";
+    EXPECT_EQ(c.x, lit.second) << "and ends where the input method has its caret";
+    auto under = span(bottom, 0);
+    EXPECT_EQ(start.x, under.first) << "underlined from the caret";
+    const int end = under.second;
+    EXPECT_GE(end, c.x + 12) << "to past い";
+    EXPECT_EQ(c_ink, inked_right_of(end)) << "the c comes after it";
+
+    compose("", 0, 0, 0);
+    EXPECT_EQ(start.x, c.x) << "the caret is back";
+    EXPECT_EQ(-1, span(mid, kHighlight).first) << "nothing converted";
+    EXPECT_EQ(-1, span(bottom, 0).first) << "nothing underlined";
+    EXPECT_EQ(c_ink, inked_right_of(start.x + 1)) << "the c is back in its place";
+    EXPECT_EQ("abc", text_of(e));
 }
 
 TEST_F(EditTest, TheCaretBlinks) {

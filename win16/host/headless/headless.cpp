@@ -173,6 +173,21 @@ bool HeadlessHost::surface_state(HostSurfaceId id, RECT* rect, HostShow* show) c
     return true;
 }
 
+void HeadlessHost::surface_set_caret(HostSurfaceId id, int x, int y, int height) {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) return;
+    it->second.caret = POINT{(short)x, (short)y};
+    it->second.caret_height = std::max(0, height);
+}
+
+bool HeadlessHost::surface_caret(HostSurfaceId id, POINT* at, int* height) const {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end() || it->second.caret_height == 0) return false;
+    if (at) *at = it->second.caret;
+    if (height) *height = it->second.caret_height;
+    return true;
+}
+
 void HeadlessHost::desktop_minimize(HostSurfaceId id) {
     fb_stale_ = true;
     auto it = surfaces_.find(id);

@@ -64,6 +64,7 @@ public:
     void frame() override;
     bool clipboard_set_text(const std::string& text) override;
     bool clipboard_get_text(std::string* text) override;
+    void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
     bool shows_iconic_windows() override { return shows_iconic_; }
 
     // ---- Driving it ----
@@ -123,6 +124,10 @@ public:
     void clear_requests() { requests_.clear(); }
     // Where a surface is and how it shows; false for an unknown id.
     bool surface_state(HostSurfaceId id, RECT* rect, HostShow* show) const;
+    // Where USER last said the surface's caret stands (its top-left corner in
+    // surface coordinates) and its height; false when it shows none, or for
+    // an unknown id.
+    bool surface_caret(HostSurfaceId id, POINT* at, int* height) const;
 
 private:
     struct Rec {
@@ -131,6 +136,8 @@ private:
         int width = 0;
         int height = 0;
         std::vector<uint32_t> pixels;
+        POINT caret{};
+        int caret_height = 0;  // 0: no caret shown
     };
 
     bool run_standalone(int64_t deadline);

@@ -1,7 +1,7 @@
 // posix_files.cpp — the host's files on POSIX (PosixFiles, see posix_host.h).
 //
 // Implements every file call of the host interface with open/read/write,
-// stat, rename and readdir, and the write fault of test builds; does not
+// stat, rename and readdir, and the faults of test builds; does not
 // implement locking, watching files or anything beyond the calling user's
 // permissions.
 #include "host/posix/posix_host.h"
@@ -24,12 +24,17 @@ PosixFiles& posix_files() {
 }
 
 // True when the pending test fault fires for this write operation.
-bool PosixFiles::write_fault() {
-    if (fail_after_ <= 0) return false;
-    return --fail_after_ == 0;
-}
+bool PosixFiles::write_fault() { return fault_.fires(); }
 
-void PosixFiles::fail_nth(int nth_write) { fail_after_ = nth_write; }
+void PosixFiles::fail_nth(int nth_write, bool from_then_on) { fault_.arm(nth_write, from_then_on); }
+
+void PosixFiles::fail_op_nth(FileOp op, int nth, bool from_then_on) { op_fault_[(int)op].arm(nth, from_then_on); }
+
+bool PosixFiles::op_fault(FileOp op) {
+    if (!op_fault_[(int)op].fires()) return false;
+    errno = op == FileOp::kWrite ? ENOSPC : EIO;
+    return true;
+}
 
 uint64_t PosixFiles::change_count() { return changes_; }
 
@@ -69,13 +74,13 @@ bool PosixFiles::is_writable_dir(const std::string& path) {
 }
 
 bool PosixFiles::read_file(const std::string& path, std::string* data) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = op_fault(FileOp::kOpen) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     data->clear();
     char buf[65536];
     bool ok = true;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = op_fault(FileOp::kRead) ? -1 : ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) { ok = false; break; }
         if (n == 0) break;
@@ -85,9 +90,9 @@ bool PosixFiles::read_file(const std::string& path, std::string* data) {
     return ok;
 }
 
-static bool write_all(int fd, const char* p, size_t n) {
+bool PosixFiles::write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
+        ssize_t w = op_fault(FileOp::kWrite) ? -1 : ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
@@ -103,9 +108,25 @@ static std::string parent_dir(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool PosixFiles::write_atomic(const std::string& path, const std::string& data) {
+// Where a write to `path` lands: through its symbolic links (a user who keeps
+// a file elsewhere and links it keeps it there), to a target that may not
+// exist yet. A loop of links resolves to the link itself.
+static std::string link_target(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; hops++) {
+        char buf[4096];
+        ssize_t n = ::readlink(at.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return at;
+        std::string to(buf, (size_t)n);
+        at = to[0] == '/' ? to : parent_dir(at) + "/" + to;
+    }
+    return path;
+}
+
+bool PosixFiles::write_atomic(const std::string& link, const std::string& data) {
     ++changes_;
     if (write_fault()) return false;
+    const std::string path = link_target(link);
     std::string dir = parent_dir(path);
     size_t slash = path.rfind('/');
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -113,21 +134,21 @@ bool PosixFiles::write_atomic(const std::string& path, const std::string& data) 
     std::string tmpl = dir + "/." + base + ".qvtmp.XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    int fd = op_fault(FileOp::kOpen) ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old;
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     else ::fchmod(fd, 0644 & ~0u);
-    bool ok = write_all(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    bool ok = write_all(fd, data.data(), data.size()) && !op_fault(FileOp::kSync) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
+    if (ok) ok = !op_fault(FileOp::kRename) && ::rename(name.data(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
         return false;
     }
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ok = ::fsync(dfd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
+        ok = (!op_fault(FileOp::kSync) && ::fsync(dfd) == 0) || errno == EINVAL;  // some file systems cannot sync a directory
         ::close(dfd);
     }
     return ok;
@@ -165,12 +186,12 @@ int PosixFiles::open(const std::string& path, bool write, bool create_truncate) 
     if (write && write_fault()) return -1;
     int flags = O_CLOEXEC | (write ? O_RDWR : O_RDONLY);
     if (create_truncate) flags |= O_CREAT | O_TRUNC;
-    return ::open(path.c_str(), flags, 0644);
+    return op_fault(FileOp::kOpen) ? -1 : ::open(path.c_str(), flags, 0644);
 }
 
 long PosixFiles::read(int fd, void* buffer, unsigned long count) {
     ssize_t n;
-    do n = ::read(fd, buffer, count); while (n < 0 && errno == EINTR);
+    do n = op_fault(FileOp::kRead) ? -1 : ::read(fd, buffer, count); while (n < 0 && errno == EINTR);
     return (long)n;
 }
 

@@ -16,9 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/fault_switch.h"
 #include "host/host.h"
 
 namespace w16 {
+
+// The system calls a test can make fail one by one: each open (for reading
+// or writing, the temporary of an atomic write included), each read, each
+// write (as a full disk fails it, ENOSPC), each fsync (the file's and its
+// folder's) and each rename.
+enum class FileOp : uint8_t { kOpen, kRead, kWrite, kSync, kRename, kCount };
 
 // Paths are host paths (UTF-8). Test builds can make writes fail on demand.
 class PosixFiles final : public HostFiles {
@@ -42,10 +49,16 @@ public:
     bool self_exe(std::string* path) override;
     uint64_t change_count() override;
 
-    // Test hook: the Nth write operation from now (1 = the next) fails, once;
-    // 0 = none. Write operations are atomic writes, removals, opens for
-    // writing, writes and truncations.
-    void fail_nth(int nth_write);
+    // Test hook: the Nth write operation from now (1 = the next) fails, once
+    // or, with from_then_on, every one from the Nth on; 0 = none. Write
+    // operations are atomic writes, removals, opens for writing, writes and
+    // truncations. fault_points: such operations since fail_nth.
+    void fail_nth(int nth_write, bool from_then_on = false);
+    int fault_points() const { return fault_.seen; }
+    // Test hook: the Nth system call of one kind from now fails, once or from
+    // then on; 0 = none. op_fault_points: such calls since fail_op_nth.
+    void fail_op_nth(FileOp op, int nth, bool from_then_on = false);
+    int op_fault_points(FileOp op) const { return op_fault_[(int)op].seen; }
 
     // Test hook: is_writable_dir answers false for this directory (exact host
     // path) while `readonly` is set; root ignores directory permissions, so
@@ -54,8 +67,11 @@ public:
 
 private:
     bool write_fault();
+    bool op_fault(FileOp op);  // true (errno set) when the call is to fail
+    bool write_all(int fd, const char* p, size_t n);
 
-    int fail_after_ = 0;    // countdown to a failing write
+    FaultSwitch fault_;     // the injected write failure
+    FaultSwitch op_fault_[(int)FileOp::kCount];  // the injected system call failures
     uint64_t changes_ = 0;  // name-changing operations so far
 };
 

@@ -202,6 +202,8 @@ bool X11Host::dnd_client_message(XClientMessageEvent* cm) {
         unsigned long xy = (unsigned long)cm->data.l[2] & 0xFFFFFFFFul;
         drop.x = (int)(short)(xy >> 16);
         drop.y = (int)(short)(xy & 0xFFFF);
+        // The source holds the pointer: this is where it is now.
+        pointer_seen(drop.x, drop.y);
         if (cm->data.l[3]) last_time = (Time)cm->data.l[3];
         drop.accepted = s->accept_files && drop.has_uri_list;
         // Files dropped on the bar are copied (opened, linked to), whatever

@@ -32,7 +32,8 @@ const char* const kAtomNames[kAtomCount] = {
     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE",
     "_NET_WM_PING", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "_NET_WM_PID",
     "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HIDDEN",
-    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_ACTIVE_WINDOW", "_NET_CLOSE_WINDOW",
+    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY",
+    "_NET_WM_DESKTOP", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_CLOSE_WINDOW",
     "_NET_SUPPORTING_WM_CHECK", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
     "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_USER_TIME", "_MOTIF_WM_HINTS",
@@ -316,6 +317,7 @@ X11Host::~X11Host() {
     if (dpy) {
         while (!surfaces.empty()) surface_destroy(surfaces.back()->id);
         if (!lost) {
+            unwatch_im();
             close_im();
             if (helper) XDestroyWindow(dpy, helper);
             if (arrow) XFreeCursor(dpy, arrow);

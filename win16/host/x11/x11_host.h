@@ -9,6 +9,34 @@
 // x11_keyboard.cpp (keys and the input method), x11_dnd.cpp (XDND drops),
 // x11_clipboard.cpp (the CLIPBOARD selection) and x11_screen.cpp (RandR).
 // The clocks, files, processes, memory and the session come from PosixHost.
+//
+// What each window is to the desktop (x11_surface.cpp). USER decides the kind
+// from the window's styles (user/window.cpp) and the host maps it on EWMH:
+//   tracked menu, drop-down list (info.popup)
+//       override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU, holding the
+//       pointer and keyboard while shown: no workspace, no taskbar;
+//   owned window, dialog, message box (kDialog: any window with an owner,
+//   and a window of the dialog class without one)
+//       _NET_WM_WINDOW_TYPE_DIALOG, WM_TRANSIENT_FOR its owner (when it has
+//       one), on the workspace it opens on (the window manager's choice:
+//       the current one);
+//   unowned WS_POPUP without a caption (kPanel: the bar)
+//       _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_DESKTOP 0xFFFFFFFF and
+//       _NET_WM_STATE_STICKY (every workspace, left in place by a switch),
+//       _NET_WM_STATE_SKIP_PAGER, and _NET_WM_STATE_SKIP_TASKBAR except
+//       while minimised, when the taskbar is the way back to it. Not DOCK
+//       or UTILITY: window managers keep docks above everything (the bar's
+//       "on top" setting could not be turned off), never focus them and
+//       refuse to minimise them or utility windows, and the bar has a
+//       minimise box;
+//   anything else (kNormal)
+//       _NET_WM_WINDOW_TYPE_NORMAL, on the workspace it opens on.
+// Every kind but popups carries _NET_WM_ICON: the window class's icon, or
+// its owner's (a dialog shows the program's icon). Topmost adds
+// _NET_WM_STATE_ABOVE. Window managers erase _NET_WM_STATE and
+// _NET_WM_DESKTOP when a window is withdrawn (the bar hiding to a thin
+// strip, or wholly off the screen): both are written again before each map.
+// The kind is fixed when the surface is made.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,12 +53,26 @@
 
 namespace w16 {
 
+class X11Host;
+
+// What the input method composes in a surface, when it lets us show it
+// ourselves (on the spot): its characters, each with how it is shown
+// (XIMFeedback bits), and the caret among them.
+struct X11Composing {
+    X11Host* host = nullptr;
+    HostSurfaceId id = 0;
+    std::u32string text;
+    std::vector<unsigned long> looks;
+    int caret = 0;
+};
+
 // The atoms the host uses, interned in one round trip.
 enum X11Atom : int {
     kAtomWmProtocols, kAtomWmDeleteWindow, kAtomWmState, kAtomWmChangeState,
     kAtomNetWmPing, kAtomNetWmName, kAtomNetWmIconName, kAtomNetWmPid,
     kAtomNetWmState, kAtomNetWmStateAbove, kAtomNetWmStateHidden,
-    kAtomNetWmStateSkipTaskbar, kAtomNetActiveWindow, kAtomNetCloseWindow,
+    kAtomNetWmStateSkipTaskbar, kAtomNetWmStateSkipPager, kAtomNetWmStateSticky,
+    kAtomNetWmDesktop, kAtomNetWmIcon, kAtomNetActiveWindow, kAtomNetCloseWindow,
     kAtomNetSupportingWmCheck, kAtomNetWmWindowType, kAtomNetWmWindowTypeNormal,
     kAtomNetWmWindowTypeDialog, kAtomNetWmWindowTypePopupMenu,
     kAtomNetWmWindowTypeDropdownMenu, kAtomNetWmUserTime, kAtomMotifWmHints,
@@ -60,7 +102,18 @@ struct X11Surface {
     bool mapped = false;    // MapNotify seen and no UnmapNotify since
     bool topmost = false;
     bool accept_files = false;
+    // The _NET_WM_STATE atoms last written or asked for, and whether the
+    // window manager forgot the properties (a new window, one withdrawn
+    // since): they are written again before it maps the window.
+    std::vector<Atom> states;
+    bool props_stale = true;
     XIC xic = nullptr;
+    bool xic_spot = false;  // over the spot: the input method composes at `spot`
+    X11Composing composing;  // on the spot: we show it (x11_keyboard.cpp)
+    XPoint spot{};          // as last given to it, X window coordinates
+    // The caret, as USER last showed it (surface coordinates); height 0
+    // before it ever showed.
+    int caret_x = 0, caret_y = 0, caret_height = 0;
     // What the desktop does to the window is told apart from the answers to
     // our own requests (x11_surface.cpp).
     struct Asked {
@@ -133,6 +186,7 @@ public:
     bool pointer_position(int* x, int* y) override;
     void surface_activate(HostSurfaceId id) override;
     void surface_accept_files(HostSurfaceId id, bool accept) override;
+    void surface_set_caret(HostSurfaceId id, int x, int y, int height) override;
     bool shows_iconic_windows() override;
 
     // ---- inside the host ---------------------------------------------------
@@ -154,6 +208,7 @@ public:
     HostSurfaceId next_id = 1;
     HostSurfaceId capture = 0;
     HostSurfaceId active = 0;       // ours with the focus, as last reported
+    HostSurfaceId activate_when_mapped = 0;  // USER activated it before it showed
     Cursor arrow = 0;
     std::vector<Window> last_stack;  // the last restack asked for
     HostSurfaceId grab_popup = 0;  // a shown popup that holds the grab
@@ -172,8 +227,10 @@ public:
     // Presenting.
     bool shm_available = false;
     bool presented_since_frame = false;
-    int64_t last_frame_ms = -1;
+    int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
+    int64_t last_frame_us = -1;     // when the last frame was done
     int frame_interval_ms = 16;
+    int64_t frame_interval_us = 16667;
 
     // Screen (RandR).
     bool randr_available = false;
@@ -184,15 +241,18 @@ public:
     // Pointer (x11_pointer.cpp): the last known position and what keeps it true.
     int xi_opcode = -1;             // XInput 2.2's major opcode; -1 without it
     bool raw_armed = false;         // raw motion selected on the root
+    unsigned long query_serial = 0; // the request number of the last XQueryPointer
     bool pointer_inside = false;    // over one of ours: its events tell where
     bool pointer_known = false;
     int pointer_x = 0, pointer_y = 0;
     int64_t pointer_ms = 0;         // when pointer_x, pointer_y were learnt
-    int pointer_fresh_ms = 10000;   // how long a query answers at most (tests shorten it)
+    int pointer_fresh_ms = 300000;  // how long a query answers at most (tests shorten it)
 
     // Keyboard and input method.
     XIM xim = nullptr;
     bool xim_tried = false;
+    XFontSet xim_fonts = nullptr;  // what over-the-spot input contexts are given
+    bool im_watched = false;       // waiting for the named input method to come
 
     // Clipboard: what we own, UTF-8.
     bool clip_owned = false;
@@ -222,7 +282,9 @@ public:
     void map_window(X11Surface* s);
     void unmap_window(X11Surface* s);
     void set_managed(X11Surface* s, bool managed);
-    void set_net_state(X11Surface* s, Atom state, bool on);
+    std::vector<Atom> wanted_states(const X11Surface* s) const;
+    void update_net_state(X11Surface* s);
+    void write_wm_props(X11Surface* s);  // what the window manager reads at the map
     void release_grab_if(HostSurfaceId id);
     void on_map_state(Window w, bool mapped);
     void on_reparent(XReparentEvent* re);
@@ -251,7 +313,11 @@ public:
     // x11_keyboard.cpp
     void open_im();
     void close_im();
+    void watch_for_im();
+    void unwatch_im();
     void make_ic(X11Surface* s);
+    XPoint caret_spot(const X11Surface* s) const;
+    void send_spot(X11Surface* s);
     void on_key(XKeyEvent* ke, bool down);
 
     // x11_dnd.cpp

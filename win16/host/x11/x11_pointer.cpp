@@ -1,17 +1,26 @@
-// x11_pointer.cpp — where the pointer is, without asking the server each time.
+// x11_pointer.cpp — where the pointer is, true wherever it is and whoever
+// holds it, without asking the server while nothing moves.
 //
 // A program asks for the pointer on every tick of its clock; asking the
-// server is a round trip, a sleep until it answers. So the host keeps the
-// answer: over one of its own windows their pointer events say where the
-// pointer is; elsewhere one query answers until the pointer moves again,
-// which XInput 2's raw motion tells. Raw motion is selected on the root only
-// while a kept answer depends on it, and dropped at its first event, so a
-// pointer moving over other programs wakes this one once, not at every step.
+// server is a round trip. So the host keeps the answer and asks again only
+// when something says the pointer may have moved:
+//   - over one of our windows, and while we hold the pointer (a capture, a
+//     popup menu), our own pointer and crossing events say where it is;
+//   - during a drag over one of our windows, the source's XdndPosition
+//     messages say where it is (x11_dnd.cpp), whoever holds the pointer;
+//   - elsewhere one query answers until XInput 2's raw motion says the
+//     pointer moved. Raw motion comes from every pointing device (and from
+//     XTest) also while another client holds the pointer, as a file manager
+//     does during a drag. It is selected on the root only while a kept
+//     answer depends on it, and dropped at its first event, so a pointer
+//     moving over other programs wakes this one once per question, and a
+//     pointer at rest costs nothing.
 // Warps (XWarpPointer) move the pointer without raw motion: an answer older
-// than pointer_fresh_ms is asked again anyway (a warp onto one of our
-// windows is seen at once, by its crossing event).
-// Without XInput 2.2 (which delivers raw motion during other clients' grabs)
-// every question outside our windows is a query.
+// than pointer_fresh_ms (five minutes: each question wakes an idle bar once
+// more for the answer) is asked again anyway; a warp onto one of our windows
+// is seen at once, by its crossing event, unless another client holds the
+// pointer, and any later move by raw motion.
+// Without XInput 2.2 every question outside our windows is a query.
 #include "host/x11/x11_host.h"
 
 #include <X11/extensions/XInput2.h>
@@ -45,15 +54,24 @@ void X11Host::pointer_seen(int x, int y) {
 
 void X11Host::on_crossing(XCrossingEvent* ce) {
     if (!find_window(ce->window)) return;
-    pointer_seen(ce->x_root, ce->y_root);
-    // Inside, our own pointer events keep the answer; outside (or while
-    // another client's grab takes them) only raw motion can.
+    // Inside, our own pointer events keep the answer. Outside only raw motion
+    // can, selected before the next question (a move between this leave and
+    // the selection would go unseen). A leave also comes when another
+    // client's grab takes the pointer's events (NotifyGrab), an enter when
+    // it lets them go over one of ours (NotifyUngrab).
     pointer_inside = ce->type == EnterNotify;
-    arm_raw_motion(!pointer_inside);
+    if (pointer_inside) {
+        pointer_seen(ce->x_root, ce->y_root);
+        arm_raw_motion(false);
+    } else {
+        pointer_known = false;
+    }
 }
 
 void X11Host::on_generic(XGenericEventCookie* cookie) {
     if (cookie->extension != xi_opcode || cookie->evtype != XI_RawMotion) return;
+    // Made before the server answered the last query: that answer holds it.
+    if ((long)(cookie->serial - query_serial) < 0) return;
     pointer_known = false;
     arm_raw_motion(false);
 }
@@ -69,6 +87,10 @@ bool X11Host::pointer_position(int* x, int* y) {
         *y = pointer_y;
         return true;
     }
+    // Raw motion is asked for before the question: a move right after the
+    // answer is reported, one the answer already holds is not (on_generic).
+    if (!events_tell) arm_raw_motion(true);
+    query_serial = NextRequest(dpy);
     Window r, child;
     int rx, ry, wx, wy;
     unsigned mask;
@@ -77,7 +99,6 @@ bool X11Host::pointer_position(int* x, int* y) {
         return false;
     }
     pointer_seen(rx, ry);
-    if (!events_tell) arm_raw_motion(true);
     *x = rx;
     *y = ry;
     return true;

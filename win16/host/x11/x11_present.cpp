@@ -106,9 +106,16 @@ RECT copy_rows(XImage* im, const Surface& px, int x, int y, int cx, int cy) {
     return changed;
 }
 
-void sleep_ms(int64_t ms) {
-    timespec ts{(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
+// The monotonic clock in microseconds: frames are paced finer than ticks.
+int64_t now_us() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+void sleep_until_us(int64_t t) {
+    timespec ts{(time_t)(t / 1000000), (long)(t % 1000000) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
     }
 }
 
@@ -225,7 +232,9 @@ void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
         XPutImage(dpy, s->win, gc, s->image, x, y, x - ox, y - oy, right - x, bottom - y);
     }
     presented_since_frame = true;
-    shown_once = true;
+    // Pixels put before the window is viewable show nothing: the first
+    // picture is up once they reach a mapped window.
+    if (s->mapped) shown_once = true;
 }
 
 void X11Host::on_expose(XExposeEvent* xe) {
@@ -238,20 +247,23 @@ void X11Host::on_expose(XExposeEvent* xe) {
 void X11Host::frame() {
     if (lost || !presented_since_frame) return;
     presented_since_frame = false;
-    // Frames closer than the refresh period would never be seen: wait out
-    // the rest of it, then let the server finish drawing this one.
-    // A frame after a quiet spell (the clock, a click) only needs sending;
-    // the next one, if it comes soon (a slide), waits for it.
-    int64_t now = tick_ms();
-    bool in_sequence = last_frame_ms >= 0 && now - last_frame_ms < 2 * frame_interval_ms;
-    if (in_sequence && now - last_frame_ms < frame_interval_ms)
-        sleep_ms(frame_interval_ms - (now - last_frame_ms));
+    // Frames closer than the refresh period would never be seen: a frame of
+    // a sequence (a slide) waits for the refresh after the one before, then
+    // lets the server finish drawing it. The refreshes are counted from the
+    // first frame, so the time a frame takes to draw and to sync does not
+    // push the ones after it later. A frame after a quiet spell (the clock,
+    // a click) only needs sending; the next one, if it comes soon, waits.
+    int64_t now = now_us();
+    bool in_sequence = last_frame_us >= 0 && now - last_frame_us < 2 * frame_interval_us;
     if (in_sequence) {
+        if (now < next_frame_us) sleep_until_us(next_frame_us);
         XSync(dpy, False);
+        next_frame_us = std::max(now, next_frame_us) + frame_interval_us;
     } else {
         XFlush(dpy);
+        next_frame_us = now + frame_interval_us;
     }
-    last_frame_ms = tick_ms();
+    last_frame_us = now_us();
 }
 
 }  // namespace w16

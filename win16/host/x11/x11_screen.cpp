@@ -110,6 +110,7 @@ void X11Host::update_screen_size(bool quick) {
     if (quick && found) return;  // the refresh rate comes with update_refresh
     double hz = m.hz >= 20 && m.hz <= 500 ? m.hz : 60.0;
     frame_interval_ms = std::max(2, (int)(1000.0 / hz + 0.5));
+    frame_interval_us = std::max<int64_t>(2000, (int64_t)(1e6 / hz + 0.5));
 }
 
 void X11Host::update_refresh() {
@@ -117,6 +118,7 @@ void X11Host::update_refresh() {
     if (lost || !randr_available || !primary_monitor(dpy, root, &m)) return;
     double hz = m.hz >= 20 && m.hz <= 500 ? m.hz : 60.0;
     frame_interval_ms = std::max(2, (int)(1000.0 / hz + 0.5));
+    frame_interval_us = std::max<int64_t>(2000, (int64_t)(1e6 / hz + 0.5));
 }
 
 bool X11Host::screen_event(XEvent* xe) {

@@ -19,13 +19,16 @@
 // own requests.
 // Without a window manager a pager's requests are ours to carry out: close,
 // activate (restoring a minimised window) and minimise (WM_CHANGE_STATE).
-// Does not implement: window icons (_NET_WM_ICON), more than one screen.
+// Each window's type, workspaces, taskbar entry and icon follow its kind
+// (the rule is in x11_host.h).
+// Does not implement: more than one screen.
 #include "host/x11/x11_host.h"
 
 #include <X11/Xatom.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 
@@ -110,15 +113,31 @@ void set_identity(X11Host* h, X11Surface* s) {
     }
 }
 
+// _NET_WM_ICON: width, height and the pixels, each a CARDINAL (a long to Xlib).
+void set_icon(X11Host* h, X11Surface* s) {
+    const HostSurfaceInfo& in = s->info;
+    size_t n = (size_t)std::max(0, in.icon_width) * (size_t)std::max(0, in.icon_height);
+    if (n == 0 || in.icon.size() != n) return;
+    std::vector<long> data;
+    data.reserve(n + 2);
+    data.push_back(in.icon_width);
+    data.push_back(in.icon_height);
+    for (uint32_t p : in.icon) data.push_back((long)p);
+    XChangeProperty(h->dpy, s->win, h->atoms[kAtomNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
+                    (const unsigned char*)data.data(), (int)data.size());
+}
+
 void set_kind(X11Host* h, X11Surface* s) {
     Atom type = h->atoms[kAtomNetWmWindowTypeNormal];
+    X11Surface* owner = s->info.popup ? nullptr : h->find(s->info.owner);
     if (s->info.popup) {
         type = h->atoms[kAtomNetWmWindowTypePopupMenu];
-    } else if (X11Surface* owner = h->find(s->info.owner)) {
+    } else if (owner || s->info.kind == HostSurfaceKind::kDialog) {
         type = h->atoms[kAtomNetWmWindowTypeDialog];
-        XSetTransientForHint(h->dpy, s->win, owner->win);
     }
+    if (owner) XSetTransientForHint(h->dpy, s->win, owner->win);
     set_atom_property(h, s->win, h->atoms[kAtomNetWmWindowType], &type, 1);
+    if (!s->info.popup) set_icon(h, s);
     if (!s->info.decorated) {
         long mwm[5] = {kMwmHintsDecorations, 0, 0, 0, 0};
         XChangeProperty(h->dpy, s->win, h->atoms[kAtomMotifWmHints], h->atoms[kAtomMotifWmHints],
@@ -140,7 +159,17 @@ void X11Host::set_titles(X11Surface* s) {
                     (const unsigned char*)utf8.data(), (int)utf8.size());
     XChangeProperty(dpy, s->win, atoms[kAtomNetWmIconName], atoms[kAtomUtf8String], 8,
                     PropModeReplace, (const unsigned char*)utf8.data(), (int)utf8.size());
-    // The old properties: STRING where the title is Latin-1, COMPOUND_TEXT otherwise.
+    // The old properties: STRING where the title is Latin-1, COMPOUND_TEXT
+    // otherwise. ASCII is STRING as it stands, without Xlib's locale tables
+    // (reading them is most of a window's making).
+    bool ascii = true;
+    for (char c : utf8) ascii = ascii && (unsigned char)c < 0x80;
+    if (ascii) {
+        for (Atom prop : {XA_WM_NAME, XA_WM_ICON_NAME})
+            XChangeProperty(dpy, s->win, prop, XA_STRING, 8, PropModeReplace,
+                            (const unsigned char*)utf8.data(), (int)utf8.size());
+        return;
+    }
     XTextProperty tp{};
     char* list[1] = {(char*)utf8.c_str()};
     if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) >= Success) {
@@ -150,17 +179,54 @@ void X11Host::set_titles(X11Surface* s) {
     }
 }
 
-void X11Host::set_net_state(X11Surface* s, Atom state, bool on) {
-    if ((s->mapped || s->wm_state == IconicState) && !no_wm_at_start) {
-        // A mapped window's state belongs to the window manager: ask it.
-        send_root_message(s->win, atoms[kAtomNetWmState], on ? 1 : 0, (long)state, 0, 1, 0);
+std::vector<Atom> X11Host::wanted_states(const X11Surface* s) const {
+    std::vector<Atom> states;
+    if (s->topmost) states.push_back(atoms[kAtomNetWmStateAbove]);
+    if (s->info.kind == HostSurfaceKind::kPanel && !s->info.popup) {
+        states.push_back(atoms[kAtomNetWmStateSticky]);
+        states.push_back(atoms[kAtomNetWmStateSkipPager]);
+        // Minimised, the taskbar is the way back to it.
+        if (s->show != HostShow::kIconic) states.push_back(atoms[kAtomNetWmStateSkipTaskbar]);
+    }
+    return states;
+}
+
+void X11Host::update_net_state(X11Surface* s) {
+    std::vector<Atom> want = wanted_states(s);
+    if (!s->props_stale && !no_wm_at_start && !s->unmanaged && !s->info.popup) {
+        // Asked to map and not withdrawn since: the window manager has it
+        // (it takes our map request before any message sent after it), and
+        // the state is its own. Ask it, one change at a time.
+        auto has = [](const std::vector<Atom>& v, Atom a) {
+            return std::find(v.begin(), v.end(), a) != v.end();
+        };
+        for (int i : {kAtomNetWmStateAbove, kAtomNetWmStateSticky, kAtomNetWmStateSkipPager,
+                      kAtomNetWmStateSkipTaskbar}) {
+            bool on = has(want, atoms[i]);
+            if (on != has(s->states, atoms[i]))
+                send_root_message(s->win, atoms[kAtomNetWmState], on ? 1 : 0, (long)atoms[i], 0, 1, 0);
+        }
+        s->states = want;
         return;
     }
     // Unmapped, the window manager reads the property when it maps the window.
-    std::vector<Atom> states;
-    if (s->topmost) states.push_back(atoms[kAtomNetWmStateAbove]);
-    set_atom_property(this, s->win, atoms[kAtomNetWmState], states.data(), (int)states.size());
-    if (on && s->mapped) XRaiseWindow(dpy, s->win);
+    set_atom_property(this, s->win, atoms[kAtomNetWmState], want.data(), (int)want.size());
+    s->states = want;
+    if (s->topmost && s->mapped) XRaiseWindow(dpy, s->win);
+}
+
+void X11Host::write_wm_props(X11Surface* s) {
+    s->props_stale = false;
+    std::vector<Atom> want = wanted_states(s);
+    set_atom_property(this, s->win, atoms[kAtomNetWmState], want.data(), (int)want.size());
+    s->states = want;
+    // A panel is on every workspace; anything else opens on the current one,
+    // which the window manager picks when the property is missing.
+    if (s->info.kind == HostSurfaceKind::kPanel && !s->info.popup) {
+        long all = 0xFFFFFFFFL;
+        XChangeProperty(dpy, s->win, atoms[kAtomNetWmDesktop], XA_CARDINAL, 32, PropModeReplace,
+                        (unsigned char*)&all, 1);
+    }
 }
 
 HostSurfaceId X11Host::surface_create(const HostSurfaceInfo& info) {
@@ -196,8 +262,7 @@ HostSurfaceId X11Host::surface_create(const HostSurfaceInfo& info) {
     place(s.get());
     set_size_hints(this, s.get());
     set_wm_hints(this, s.get(), NormalState);
-    set_kind(this, s.get());
-    set_net_state(s.get(), atoms[kAtomNetWmStateAbove], s->topmost);
+    set_kind(this, s.get());  // the state and the workspace are written at the map
     s->accept_files = info.accept_files;
     if (s->accept_files) dnd_set_aware(s.get(), true);
     make_ic(s.get());
@@ -250,15 +315,22 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
             unmap_window(s);
         } else if (was == HostShow::kShown && !s->away) {
             s->iconify_asked = true;
+            update_net_state(s);
             XIconifyWindow(dpy, s->win, screen);
         } else {
             set_wm_hints(this, s, IconicState);
+            if (s->props_stale && !s->unmanaged) write_wm_props(s);
             XMapWindow(dpy, s->win);
         }
         return;
     }
     set_wm_hints(this, s, NormalState);
-    if (was == HostShow::kIconic && s->wm_state == IconicState && !s->away) s->normal_asked = true;
+    if (was == HostShow::kIconic) {
+        if (s->wm_state == IconicState && !s->away) s->normal_asked = true;
+        // Also when the window manager's iconic state has not reached us
+        // yet: the taskbar entry goes with the window's own state.
+        update_net_state(s);
+    }
     map_window(s);
     // A popup takes the pointer and the keyboard while it is up, so a click
     // anywhere reaches the menu loop, which closes the menu.
@@ -270,6 +342,7 @@ void X11Host::surface_show(HostSurfaceId id, HostShow show) {
 
 void X11Host::map_window(X11Surface* s) {
     if (s->away) return;  // nothing of it on the screen: mapped when it comes back
+    if (s->props_stale && !s->info.popup && !s->unmanaged) write_wm_props(s);
     XMapRaised(dpy, s->win);
     // Without a window manager (and for unmanaged windows) the window is
     // visible at once: draw it in the same flush instead of after the Expose.
@@ -278,10 +351,14 @@ void X11Host::map_window(X11Surface* s) {
 }
 
 void X11Host::unmap_window(X11Surface* s) {
-    if (s->info.popup || s->unmanaged)
+    if (s->info.popup || s->unmanaged) {
         XUnmapWindow(dpy, s->win);
-    else
+    } else {
+        // Window managers forget what they knew of a withdrawn window and
+        // erase the properties they keep (_NET_WM_STATE, _NET_WM_DESKTOP).
         XWithdrawWindow(dpy, s->win, screen);
+        s->props_stale = true;
+    }
 }
 
 void X11Host::set_managed(X11Surface* s, bool managed) {
@@ -353,7 +430,7 @@ void X11Host::surface_set_topmost(HostSurfaceId id, bool topmost) {
         return;
     }
     s->topmost = topmost;
-    set_net_state(s, atoms[kAtomNetWmStateAbove], topmost);
+    update_net_state(s);
 }
 
 void X11Host::surface_set_title(HostSurfaceId id, const std::string& title) {
@@ -410,7 +487,15 @@ void X11Host::release_grab_if(HostSurfaceId id) {
 
 void X11Host::surface_activate(HostSurfaceId id) {
     X11Surface* s = find(id);
-    if (!s || lost || s->info.popup || s->show != HostShow::kShown) return;
+    if (!s || lost || s->info.popup) return;
+    // A window not on the screen yet (a dialog activated before it shows)
+    // takes the focus when it comes: the keyboard, and with it the input
+    // method's composing, belongs to the window USER made active.
+    activate_when_mapped = 0;
+    if (s->show != HostShow::kShown || !s->mapped) {
+        activate_when_mapped = id;
+        return;
+    }
     if (wm_running()) {
         // Source 1: an application asks, with the time of the user's action.
         send_root_message(s->win, atoms[kAtomNetActiveWindow], 1, (long)last_time, 0, 0, 0);
@@ -443,6 +528,7 @@ void X11Host::on_map_state(Window w, bool mapped) {
         configure(s);
     }
     put_area(s, 0, 0, width_of(s->rect), height_of(s->rect));
+    if (activate_when_mapped == s->id) surface_activate(s->id);
 }
 
 void X11Host::on_reparent(XReparentEvent* re) {
@@ -629,6 +715,7 @@ void X11Host::on_wm_state(XPropertyEvent* pe) {
         } else if (s->show == HostShow::kShown) {
             s->show = HostShow::kIconic;
             release_grab_if(s->id);
+            update_net_state(s);
             report_desktop(HostEventType::kDesktopMinimized, s);
         }
     } else if (state == NormalState) {
@@ -636,6 +723,7 @@ void X11Host::on_wm_state(XPropertyEvent* pe) {
             s->normal_asked = false;
         } else if (s->show == HostShow::kIconic) {
             s->show = HostShow::kShown;
+            update_net_state(s);
             report_desktop(HostEventType::kDesktopRestored, s);
         }
     } else {

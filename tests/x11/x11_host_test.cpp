@@ -286,15 +286,17 @@ TEST_P(X11Pixels, DirtyRectanglesReachTheScreenAndExposureIsServedFromTheBuffer)
     // Only the dirty part is sent: paint green into the buffer everywhere,
     // mark only the right half dirty.
     Surface px = solid(64, 32, 0x00FF00);
+    // A frame after a quiet spell is sent, not waited for: the probe, another
+    // client, may ask before the server has drawn it.
     host->present(id, px, rect_of(32, 0, 32, 32));
     host->frame();
-    EXPECT_EQ(probe->pixel(10 + 40, 20 + 5), 0x00FF00u);
+    EXPECT_TRUE(eventually([&] { return probe->pixel(10 + 40, 20 + 5) == 0x00FF00u; }));
     EXPECT_EQ(probe->pixel(10 + 5, 20 + 5), 0xFF0000u);
     // Partly off-screen is fine; odd colours survive the trip.
     px.pixels[(size_t)3 * 64 + 40] = 0x123456;
     host->present(id, px, rect_of(40, 3, 1, 1));
     host->frame();
-    EXPECT_EQ(probe->pixel(10 + 40, 20 + 3), 0x123456u);
+    EXPECT_TRUE(eventually([&] { return probe->pixel(10 + 40, 20 + 3) == 0x123456u; }));
 
     // Cover the window with another and take it away: the host repaints
     // from its copy and tells USER nothing.

@@ -125,8 +125,6 @@ void X11Host::init_present() {
     XGCValues gv{};
     gv.graphics_exposures = False;
     gc = XCreateGC(dpy, root, GCGraphicsExposures, &gv);
-    const char* off = getenv("QV_X11_NO_SHM");
-    shm_available = !(off && *off && *off != '0') && XShmQueryExtension(dpy);
 }
 
 void X11Host::free_image(X11Surface* s) {
@@ -191,6 +189,30 @@ bool X11Host::ensure_image(X11Surface* s, int cx, int cy) {
     return true;
 }
 
+// The first picture goes out with XPutImage: asking for shared memory and
+// attaching a segment are round trips it need not wait for. From then on the
+// copies of the pixels are shared, the ones made already moved over.
+void X11Host::start_shm() {
+    const char* off = getenv("QV_X11_NO_SHM");
+    shm_available = !(off && *off && *off != '0') && XShmQueryExtension(dpy);
+    for (auto& s : surfaces) {
+        if (!shm_available) return;
+        if (!s->image || s->shm_used) continue;
+        XImage* old = s->image;
+        s->image = nullptr;
+        if (!make_shm_image(this, s.get(), old->width, old->height)) {
+            s->image = old;
+            shm_available = false;  // a remote server: never try again
+            return;
+        }
+        int row = std::min(old->bytes_per_line, s->image->bytes_per_line);
+        for (int y = 0; y < old->height; y++)
+            memcpy(s->image->data + (size_t)y * s->image->bytes_per_line, old->data + (size_t)y * old->bytes_per_line,
+                   (size_t)row);
+        XDestroyImage(old);
+    }
+}
+
 void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty) {
     X11Surface* s = find(id);
     if (!s || lost || pixels.width <= 0 || pixels.height <= 0) return;
@@ -219,6 +241,9 @@ void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty
 
 void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
     if (!s->image || lost || s->away || s->show != HostShow::kShown) return;
+    // A window the window manager is still to map shows nothing put into
+    // it: its MapNotify puts all of it.
+    if (!s->mapped && !s->info.popup && !s->unmanaged && !no_wm_at_start) return;
     // Surface coordinates to the window's: it shows only the part on the screen.
     int ox = s->vis.left - s->rect.left, oy = s->vis.top - s->rect.top;
     int right = std::min({x + cx, s->image->width, ox + (int)(s->vis.right - s->vis.left)});

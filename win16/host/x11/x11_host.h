@@ -234,6 +234,7 @@ public:
     bool presented_since_frame = false;
     int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
     int64_t last_frame_us = -1;     // when the last frame was done
+    unsigned frame_done_asked = 0;  // the request whose answer says the last frame is done
     int frame_interval_ms = 16;
     int64_t frame_interval_us = 16667;
 

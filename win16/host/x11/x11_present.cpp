@@ -273,18 +273,28 @@ void X11Host::frame() {
     if (lost || !presented_since_frame) return;
     presented_since_frame = false;
     // Frames closer than the refresh period would never be seen: a frame of
-    // a sequence (a slide) waits for the refresh after the one before, then
-    // lets the server finish drawing it. The refreshes are counted from the
-    // first frame, so the time a frame takes to draw and to sync does not
-    // push the ones after it later. A frame after a quiet spell (the clock,
-    // a click) only needs sending; the next one, if it comes soon, waits.
+    // a sequence (a slide) waits for the refresh after the one before, and
+    // for the server to have done the one before (each is followed by a
+    // question whose answer says so; by the next refresh it is there, so
+    // nothing waits for the server in the normal case). The refreshes are
+    // counted from the first frame, so the time a frame takes to draw does
+    // not push the ones after it later. A frame after a quiet spell (the
+    // clock, a click) is only sent; the next one, if it comes soon, waits.
     int64_t now = now_us();
     bool in_sequence = last_frame_us >= 0 && now - last_frame_us < 2 * frame_interval_us;
     if (in_sequence) {
         if (now < next_frame_us) sleep_until_us(next_frame_us);
-        XSync(dpy, False);
+        if (frame_done_asked) {
+            free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus_cookie_t{frame_done_asked}, nullptr));
+            frame_done_asked = 0;
+        }
+        frame_done_asked = xcb_get_input_focus(xcb).sequence;
+        xcb_flush(xcb);
+        read_up_to = 0;  // the wait may have read events Xlib has not taken
         next_frame_us = std::max(now, next_frame_us) + frame_interval_us;
     } else {
+        if (frame_done_asked) xcb_discard_reply(xcb, frame_done_asked);
+        frame_done_asked = 0;
         XFlush(dpy);
         next_frame_us = now + frame_interval_us;
     }

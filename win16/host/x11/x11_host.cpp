@@ -442,6 +442,11 @@ void X11Host::take_queued() {
     while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
         XEvent xe;
         XNextEvent(dpy, &xe);
+        // The input method opens with the first key that reaches us, and
+        // that key goes through it like every later one: a start, and a bar
+        // nobody types into, pay nothing for it (a locale's compose table
+        // takes longer to read than all of the first picture).
+        if (xe.type == KeyPress && !xim_tried) open_im();
         // The input method sees every event first and may keep it.
         if (XFilterEvent(&xe, None)) continue;
         handle(&xe);
@@ -502,12 +507,10 @@ bool X11Host::picture_awaited() const {
 }
 
 // The rest of the start, once the first picture is on the screen (or the
-// program waits with nothing to show): shared
-// memory for the pixels, RandR's events and the refresh rate, raw pointer
-// motion, the pointer's arrow (a cursor theme costs files and round trips),
-// held keys repeating as presses alone, as Windows sends them, and the input
-// method (its locale files and compose table take longer than all of the
-// first picture; a key pressed before this opens it at once).
+// program waits with nothing to show): shared memory for the pixels, RandR's
+// events and the refresh rate, raw pointer motion, the pointer's arrow (a
+// cursor theme costs files and round trips), and held keys repeating as
+// presses alone, as Windows sends them.
 void X11Host::finish_start() {
     start_finished = true;
     if (lost) return;
@@ -518,7 +521,6 @@ void X11Host::finish_start() {
     for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(dpy, True, &detectable);
-    if (!xim_tried) open_im();
 }
 
 bool X11Host::poll_event(HostEvent* ev) {

@@ -144,10 +144,7 @@ void X11Host::watch_screen() {
 // Once the first picture is up: RandR's events from now on, the refresh
 // rate, and a change of the monitors since the start's answer.
 void X11Host::finish_screen() {
-    if (randr_available) {
-        if (randr_monitors) update_refresh();  // the long way told it already
-        return;
-    }
+    if (randr_available) return;  // set up at the start the long way, refresh rate and all
     watch_screen();
     if (!randr_available) return;
     int cx = screen_cx, cy = screen_cy;

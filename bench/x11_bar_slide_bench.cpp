@@ -7,6 +7,7 @@
 // without one.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +34,15 @@ double now_ms() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// This process's CPU time so far, in the program's code and in the kernel's.
+// This process's CPU time so far, exact (the scheduler's count).
+double cpu_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// And split into the program's code and the kernel's, as sampled at the
+// clock's ticks (rough over a few milliseconds).
 void cpu_ms(double* user, double* sys) {
     rusage ru;
     getrusage(RUSAGE_SELF, &ru);
@@ -66,7 +75,7 @@ void BM_X11BarSlide(benchmark::State& state) {
     for (int i = 0; i < 20 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); i++) DispatchMessage(&msg);
     HWND desktop = GetDesktopWindow();
     g_desktop_proc = WndProcFromLong(SetWindowLong(desktop, GWL_WNDPROC, LongFromWndProc(TimedDesktop)));
-    double user = 0, sys = 0, period = x11.frame_interval_us / 1000.0, worst = 0;
+    double cpu = 0, user = 0, sys = 0, period = x11.frame_interval_us / 1000.0, worst = 0;
     int frames = 0, late = 0;
     RECT rc;
     GetWindowRect(hwnd, &rc);
@@ -77,9 +86,11 @@ void BM_X11BarSlide(benchmark::State& state) {
             AutoHideState = to;
             g_frames_ms.clear();
             double u0, s0, u1, s1;
+            double c0 = cpu_ms();
             cpu_ms(&u0, &s0);
             PlaceOrSlide(hwnd, kTopEdge, TRUE, kMoveRate);
             cpu_ms(&u1, &s1);
+            cpu += cpu_ms() - c0;
             user += u1 - u0;
             sys += s1 - s0;
             frames += (int)g_frames_ms.size();
@@ -95,7 +106,7 @@ void BM_X11BarSlide(benchmark::State& state) {
     SetWindowLong(desktop, GWL_WNDPROC, LongFromWndProc(g_desktop_proc));
     state.counters["bar_px"] = rc.right - rc.left;
     state.counters["frames_per_slide"] = frames / (2.0 * state.iterations());
-    state.counters["cpu_ms_per_frame"] = frames ? (user + sys) / frames : 0;
+    state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
     state.counters["user_ms_per_frame"] = frames ? user / frames : 0;
     state.counters["sys_ms_per_frame"] = frames ? sys / frames : 0;
     state.counters["refresh_ms"] = period;
@@ -108,6 +119,6 @@ void BM_X11BarSlide(benchmark::State& state) {
     w16::host_install(nullptr);
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_X11BarSlide)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_X11BarSlide)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev
-  libx11-dev libxext-dev libxrandr-dev libxi-dev libxtst-dev
+  libx11-dev libx11-xcb-dev libxcb-randr0-dev libxext-dev libxrandr-dev libxi-dev libxtst-dev
   fonts-unifont fonts-ipafont-gothic fonts-vlgothic
   xvfb xdotool x11-utils openbox imagemagick
   uim-xim uim-anthy locales

@@ -655,6 +655,7 @@ bool set_monitor_size(Display* d, int cx, int cy) {
 TEST_F(X11Bare, AResolutionChangeIsSeenAtOnce) {
     int cx = 0, cy = 0;
     host->screen_size(&cx, &cy);
+    pump(10);  // the program has waited for its messages once: its start is over
     EXPECT_EQ(cx, kScreenCx);
     EXPECT_EQ(cy, kScreenCy);
     ASSERT_TRUE(set_monitor_size(probe->dpy(), 800, 600));
@@ -664,6 +665,17 @@ TEST_F(X11Bare, AResolutionChangeIsSeenAtOnce) {
         return cx == 800 && cy == 600;
     })) << cx << "x" << cy;
     EXPECT_TRUE(wait_type(HostEventType::kScreenChanged));
+}
+
+// The start takes the monitors' size once; a change before the program
+// first waits is still reported, once it does.
+TEST_F(X11Bare, AResolutionChangeDuringTheStartIsSeenWhenItIsOver) {
+    ASSERT_TRUE(set_monitor_size(probe->dpy(), 800, 600));
+    EXPECT_TRUE(wait_type(HostEventType::kScreenChanged));
+    int cx = 0, cy = 0;
+    host->screen_size(&cx, &cy);
+    EXPECT_EQ(cx, 800);
+    EXPECT_EQ(cy, 600);
 }
 
 TEST_F(X11Bare, LosingTheServerEndsTheSessionInsteadOfTheProgram) {

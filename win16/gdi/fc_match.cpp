@@ -1,7 +1,7 @@
 // fc_match.cpp — fontconfig behind fc_match.h.
 #include "gdi/fc_match.h"
 
-#include <fontconfig/fontconfig.h>
+#include "gdi/font_libs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,44 +13,47 @@ namespace w16 {
 namespace {
 
 int fc_weight_of(int weight) {
+    const FontconfigLib* fc = fontconfig_lib();
     if (weight <= 0) weight = 400;
-    return FcWeightFromOpenType(weight);
+    return fc->WeightFromOpenType(weight);
 }
 
 bool covers_japanese(FcPattern* font) {
+    const FontconfigLib* fc = fontconfig_lib();
     FcLangSet* langs = nullptr;
-    if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
-    return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    if (fc->PatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
+    return fc->LangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
 }
 
 // One fontconfig query; false when the best match is not usable.
 bool query(const std::vector<std::string>& families, int weight, bool italic, bool japanese,
            FcFont* out) {
-    FcPattern* pat = FcPatternCreate();
+    const FontconfigLib* fc = fontconfig_lib();
+    FcPattern* pat = fc->PatternCreate();
     for (const std::string& f : families) {
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(f.c_str()));
+        fc->PatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(f.c_str()));
     }
-    if (japanese) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(pat, FC_WEIGHT, fc_weight_of(weight));
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    if (japanese) fc->PatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    fc->PatternAddInteger(pat, FC_WEIGHT, fc_weight_of(weight));
+    fc->PatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc->PatternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc->ConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc->DefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pat, &res);
-    FcPatternDestroy(pat);
+    FcPattern* font = fc->FontMatch(nullptr, pat, &res);
+    fc->PatternDestroy(pat);
     if (!font) return false;
     bool ok = false;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
+    if (fc->PatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
         (!japanese || covers_japanese(font))) {
         out->path = reinterpret_cast<const char*>(file);
         int index = 0, w = 0, slant = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        FcPatternGetInteger(font, FC_WEIGHT, 0, &w);
-        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        fc->PatternGetInteger(font, FC_INDEX, 0, &index);
+        fc->PatternGetInteger(font, FC_WEIGHT, 0, &w);
+        fc->PatternGetInteger(font, FC_SLANT, 0, &slant);
         FcChar8* fam = nullptr;
-        if (FcPatternGetString(font, FC_FAMILY, 0, &fam) == FcResultMatch) {
+        if (fc->PatternGetString(font, FC_FAMILY, 0, &fam) == FcResultMatch) {
             out->family = reinterpret_cast<const char*>(fam);
         }
         out->index = index;
@@ -58,7 +61,7 @@ bool query(const std::vector<std::string>& families, int weight, bool italic, bo
         out->italic = slant != FC_SLANT_ROMAN;
         ok = true;
     }
-    FcPatternDestroy(font);
+    fc->PatternDestroy(font);
     return ok;
 }
 
@@ -77,8 +80,9 @@ bool fc_match(const std::vector<std::string>& families, int weight, bool italic,
     }
     if (cache.size() >= 256) cache.clear();
     static bool ready = [] {
-        if (FcInit() != FcTrue) return false;
-        std::atexit([] { FcFini(); });  // leaves leak checkers a clean exit
+        const FontconfigLib* fc = fontconfig_lib();
+        if (!fc || fc->Init() != FcTrue) return false;
+        std::atexit([] { fontconfig_lib()->Fini(); });  // leaves leak checkers a clean exit
         return true;
     }();
     FcFont found;
@@ -92,22 +96,24 @@ std::vector<std::string> fc_list_families(bool japanese) {
     std::vector<std::string> out;
     FcFont probe;
     fc_match({"sans-serif"}, 0, false, false, &probe);  // starts fontconfig once
-    FcPattern* pat = FcPatternCreate();
+    const FontconfigLib* fc = fontconfig_lib();
+    if (!fc) return out;
+    FcPattern* pat = fc->PatternCreate();
     if (!pat) return out;
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    if (japanese) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* set = os ? FcFontList(nullptr, pat, os) : nullptr;
+    fc->PatternAddBool(pat, FC_SCALABLE, FcTrue);
+    if (japanese) fc->PatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcObjectSet* os = fc->ObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = os ? fc->FontList(nullptr, pat, os) : nullptr;
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* fam = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+            if (fc->PatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch && fam)
                 out.push_back(reinterpret_cast<const char*>(fam));
         }
-        FcFontSetDestroy(set);
+        fc->FontSetDestroy(set);
     }
-    if (os) FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
+    if (os) fc->ObjectSetDestroy(os);
+    fc->PatternDestroy(pat);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -1,10 +1,7 @@
 // ft_face.cpp — FreeType behind ft_face.h.
 #include "gdi/ft_face.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
+#include "gdi/font_libs.h"
 
 #include <map>
 #include <memory>
@@ -21,15 +18,16 @@ struct FtSize {
 namespace {
 
 struct Library {
+    const FreeTypeLib* ft = freetype_lib();
     FT_Library lib = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> faces;  // nullptr: cannot be opened
     std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<FtSize>> sizes;
     Library() {
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        if (!ft || ft->Init_FreeType(&lib) != 0) lib = nullptr;
     }
     ~Library() {
         sizes.clear();
-        if (lib) FT_Done_FreeType(lib);  // also closes every face
+        if (lib) ft->Done_FreeType(lib);  // also closes every face
     }
 };
 
@@ -45,9 +43,9 @@ FT_Face open_face(const std::string& path, int index) {
     auto it = l.faces.find(key);
     if (it != l.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (FT_New_Face(l.lib, path.c_str(), index, &face) != 0) face = nullptr;
+    if (l.ft->New_Face(l.lib, path.c_str(), index, &face) != 0) face = nullptr;
     if (face && !FT_IS_SCALABLE(face)) {
-        FT_Done_Face(face);
+        l.ft->Done_Face(face);
         face = nullptr;
     }
     l.faces[key] = face;
@@ -64,7 +62,7 @@ bool ft_face_units(const std::string& path, int index, int* units_per_em, int* a
     *ascender = face->ascender;
     *descender = face->descender;
     // The Windows metrics decide where Windows puts a font's cell.
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    auto* os2 = static_cast<TT_OS2*>(library().ft->Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         *ascender = os2->usWinAscent;
         *descender = -static_cast<int>(os2->usWinDescent);
@@ -82,11 +80,10 @@ FtSize* ft_size(const std::string& path, int index, int em_width, int em_height)
     if (!face) return nullptr;
     auto s = std::make_unique<FtSize>();
     s->face = face;
-    if (FT_New_Size(face, &s->size) != 0) return nullptr;
-    FT_Activate_Size(s->size);
-    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(em_width), static_cast<FT_UInt>(em_height)) !=
-        0) {
-        FT_Done_Size(s->size);
+    if (l.ft->New_Size(face, &s->size) != 0) return nullptr;
+    l.ft->Activate_Size(s->size);
+    if (l.ft->Set_Pixel_Sizes(face, static_cast<FT_UInt>(em_width), static_cast<FT_UInt>(em_height)) != 0) {
+        l.ft->Done_Size(s->size);
         return nullptr;
     }
     int upem = 0, asc = 0, desc = 0;
@@ -105,19 +102,20 @@ FtSize* ft_size(const std::string& path, int index, int em_width, int em_height)
 FtSizeMetrics ft_size_metrics(const FtSize* size) { return size->metrics; }
 
 bool ft_has_glyph(FtSize* size, uint32_t codepoint) {
-    return FT_Get_Char_Index(size->face, codepoint) != 0;
+    return library().ft->Get_Char_Index(size->face, codepoint) != 0;
 }
 
 bool ft_render(FtSize* size, uint32_t codepoint, bool mono, double slant, FtGlyph* out) {
     *out = FtGlyph{};
+    const FreeTypeLib* ft = library().ft;
     FT_Face face = size->face;
-    FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    FT_UInt index = ft->Get_Char_Index(face, codepoint);
     if (index == 0) return false;
-    FT_Activate_Size(size->size);
+    ft->Activate_Size(size->size);
     FT_Matrix shear{0x10000, static_cast<FT_Fixed>(slant * 0x10000), 0, 0x10000};
-    FT_Set_Transform(face, slant != 0.0 ? &shear : nullptr, nullptr);
+    ft->Set_Transform(face, slant != 0.0 ? &shear : nullptr, nullptr);
     FT_Int32 flags = mono ? (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) : FT_LOAD_TARGET_NORMAL;
-    if (FT_Load_Glyph(face, index, flags | FT_LOAD_RENDER) != 0) return false;
+    if (ft->Load_Glyph(face, index, flags | FT_LOAD_RENDER) != 0) return false;
     FT_GlyphSlot g = face->glyph;
     const FT_Bitmap& bm = g->bitmap;
     out->left = g->bitmap_left;

@@ -7,9 +7,15 @@
 // kTerminate (Xlib 1.8's I/O-error exit handler returns instead of exiting,
 // and the host makes no further X requests), so the program ends the orderly
 // way and saves.
-// Does not implement: reconnecting to a server, more than one screen, XCB.
+// The start asks its questions of the server together where it can (through
+// the connection's xcb side): the atoms with RandR's presence, then the
+// monitors with the window manager's; what the first picture does not need
+// (shared memory, RandR's events, the input method, the pointer's arrow and
+// raw motion) is set up once it is shown (finish_start).
+// Does not implement: reconnecting to a server, more than one screen.
 #include "host/x11/x11_host.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
@@ -42,6 +48,7 @@ const char* const kAtomNames[kAtomCount] = {
     "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus",
     "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection",
     "XdndTypeList", "XdndActionCopy", "text/uri-list",
+    "WM_S0",  // for the screen in use: X11Host::init
 };
 
 // ---- errors ------------------------------------------------------------------
@@ -293,22 +300,38 @@ bool X11Host::init(const char* display_name) {
     dpy = XOpenDisplay(display_name);
     if (!dpy) return false;
     XSetIOErrorExitHandler(dpy, on_io_error_exit, this);
+    xcb = XGetXCBConnection(dpy);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     visual = DefaultVisual(dpy, screen);
     depth = DefaultDepth(dpy, screen);
-    XInternAtoms(dpy, (char**)kAtomNames, kAtomCount, False, atoms);
+    // Whether the server has RandR goes out ahead of the atoms and comes
+    // back with them.
+    ask_randr();
+    char wm_selection[24];
+    snprintf(wm_selection, sizeof wm_selection, "WM_S%d", screen);
+    const char* names[kAtomCount];
+    std::copy(kAtomNames, kAtomNames + kAtomCount, names);
+    names[kAtomWmScreenSelection] = wm_selection;
+    XInternAtoms(dpy, (char**)names, kAtomCount, False, atoms);
 
     XSetWindowAttributes wa{};
     wa.event_mask = PropertyChangeMask;
     helper = XCreateWindow(dpy, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                            CWEventMask, &wa);
+    // The monitors and the window manager in one round trip: the first
+    // questions are sent, the second wait for all the answers.
+    ask_screen();
     // Without a window manager nobody turns a pager's close or activate
     // request into something for us, so listen for them on the root.
     no_wm_at_start = !wm_running();
     if (no_wm_at_start) XSelectInput(dpy, root, SubstructureNotifyMask);
+    if (!take_screen()) {
+        // An older RandR without the monitor list: asked the long way.
+        watch_screen();
+        update_screen_size(false);
+    }
     init_present();
-    init_screen();
     install_signals();
     return !lost;
 }
@@ -344,37 +367,48 @@ X11Surface* X11Host::find_window(Window w) {
     return nullptr;
 }
 
+// The window a WINDOW property names; none without the property, with
+// another one, or when its window is gone.
+static xcb_window_t window_named(xcb_connection_t* c, xcb_get_property_cookie_t asked) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, asked, &error);
+    free(error);
+    xcb_window_t w = XCB_NONE;
+    if (r && r->format == 32 && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) == 4)
+        memcpy(&w, xcb_get_property_value(r), sizeof w);
+    free(r);
+    return w;
+}
+
 // How long one look for a window manager answers (wm_running).
 constexpr int64_t kWmCheckKeepMs = 200;
 
 bool X11Host::wm_running() {
     if (lost) return false;
-    // Asked in bursts (a window shown, activated and stacked at once), and
-    // each answer is two round trips: one answer serves a short while.
+    // Asked in bursts (a window shown, activated and stacked at once): one
+    // answer serves a short while.
     int64_t now = tick_ms();
     if (wm_checked_ms >= 0 && now - wm_checked_ms < kWmCheckKeepMs) return wm_found;
     wm_checked_ms = now;
-    wm_found = false;
-    Atom type;
-    int format;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    bool found = false;
-    X11ErrorTrap trap(dpy, X11ErrorTrap::kRepliesOnly);
-    if (XGetWindowProperty(dpy, root, atoms[kAtomNetSupportingWmCheck], 0, 1, False, XA_WINDOW,
-                           &type, &format, &n, &after, &data) == Success &&
-        data && n == 1 && format == 32) {
-        // The check window must exist and point at itself, or the property is stale.
-        Window child = (Window)((long*)data)[0];
-        XFree(data);
-        data = nullptr;
-        if (XGetWindowProperty(dpy, child, atoms[kAtomNetSupportingWmCheck], 0, 1, False,
-                               XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
-            data && n == 1 && format == 32)
-            found = (Window)((long*)data)[0] == child;
-    }
-    if (data) XFree(data);
-    wm_found = trap.end() == 0 && found;
+    // A window manager owns the screen's WM_Sn selection; one that does not
+    // names its check window on the root, which must exist and point at
+    // itself, or the property is stale. Both asked at once.
+    xcb_get_selection_owner_cookie_t owner_asked = xcb_get_selection_owner(xcb, (xcb_atom_t)atoms[kAtomWmScreenSelection]);
+    xcb_get_property_cookie_t check_asked = xcb_get_property(xcb, 0, (xcb_window_t)root,
+                                                             (xcb_atom_t)atoms[kAtomNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(xcb, owner_asked, &error);
+    bool found = owner && owner->owner != XCB_NONE;
+    free(owner);
+    free(error);
+    xcb_window_t check = window_named(xcb, check_asked);
+    if (!found && check)
+        found = window_named(xcb, xcb_get_property(xcb, 0, check, (xcb_atom_t)atoms[kAtomNetSupportingWmCheck],
+                                                   XCB_ATOM_WINDOW, 0, 1)) == check;
+    // The waits may have read events that Xlib has not taken yet: the next
+    // wait looks at the connection first.
+    read_up_to = 0;
+    wm_found = found;
     return wm_found;
 }
 
@@ -408,6 +442,11 @@ void X11Host::take_queued() {
     while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
         XEvent xe;
         XNextEvent(dpy, &xe);
+        // The input method opens with the first key that reaches us, and
+        // that key goes through it like every later one: a start, and a bar
+        // nobody types into, pay nothing for it (a locale's compose table
+        // takes longer to read than all of the first picture).
+        if (xe.type == KeyPress && !xim_tried) open_im();
         // The input method sees every event first and may keep it.
         if (XFilterEvent(&xe, None)) continue;
         handle(&xe);
@@ -430,7 +469,7 @@ bool X11Host::read_events(int timeout_ms) {
         take_queued();
         return !lost;
     }
-    if (shown_once && !start_finished) {
+    if (!start_finished && (shown_once || !picture_awaited())) {
         finish_start();
         take_queued();
         if (!pending.empty()) return !lost;
@@ -460,14 +499,24 @@ bool X11Host::read_events(int timeout_ms) {
     return !lost;
 }
 
-// The rest of the start, once the first picture is on the screen: raw
-// pointer motion, the pointer's arrow (a cursor theme costs files and round
-// trips) and held keys repeating as presses alone, as Windows sends them.
+// A window is to be on the screen and its first picture is not there yet.
+bool X11Host::picture_awaited() const {
+    for (auto& s : surfaces)
+        if (s->show == HostShow::kShown && !s->away) return true;
+    return false;
+}
+
+// The rest of the start, once the first picture is on the screen (or the
+// program waits with nothing to show): shared memory for the pixels, RandR's
+// events and the refresh rate, raw pointer motion, the pointer's arrow (a
+// cursor theme costs files and round trips), and held keys repeating as
+// presses alone, as Windows sends them.
 void X11Host::finish_start() {
     start_finished = true;
     if (lost) return;
+    start_shm();
+    finish_screen();
     init_pointer();
-    if (randr_monitors) update_refresh();
     if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
     for (auto& s : surfaces) XDefineCursor(dpy, s->win, arrow);
     Bool detectable = False;

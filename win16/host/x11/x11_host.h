@@ -42,6 +42,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <deque>
@@ -81,6 +82,7 @@ enum X11Atom : int {
     kAtomXdndAware, kAtomXdndEnter, kAtomXdndPosition, kAtomXdndStatus,
     kAtomXdndLeave, kAtomXdndDrop, kAtomXdndFinished, kAtomXdndSelection,
     kAtomXdndTypeList, kAtomXdndActionCopy, kAtomTextUriList,
+    kAtomWmScreenSelection,  // WM_S<screen>, which a window manager owns
     kAtomCount
 };
 
@@ -191,6 +193,9 @@ public:
 
     // ---- inside the host ---------------------------------------------------
     Display* dpy = nullptr;
+    // The same connection, for questions sent together and answered in one
+    // round trip (Xlib waits for each answer before the next question).
+    xcb_connection_t* xcb = nullptr;
     int screen = 0;
     Window root = 0;
     Visual* visual = nullptr;
@@ -229,11 +234,15 @@ public:
     bool presented_since_frame = false;
     int64_t next_frame_us = -1;     // the refresh the next frame of a sequence waits for
     int64_t last_frame_us = -1;     // when the last frame was done
+    unsigned frame_done_asked = 0;  // the request whose answer says the last frame is done
     int frame_interval_ms = 16;
     int64_t frame_interval_us = 16667;
 
-    // Screen (RandR).
-    bool randr_available = false;
+    // Screen (RandR). Its monitors are asked at the start through xcb; Xlib's
+    // side of RandR (its events) is set up once the first picture is shown.
+    bool randr_present = false;     // the server has RandR
+    unsigned randr_version_asked = 0, randr_monitors_asked = 0;  // requests sent, not answered yet
+    bool randr_available = false;   // Xlib knows RandR: its events reach us
     bool randr_monitors = false;    // 1.5: the monitor list
     int randr_event_base = 0;
     int screen_cx = 0, screen_cy = 0;
@@ -271,6 +280,7 @@ public:
     void push(HostEvent ev) { pending.push_back(std::move(ev)); }
     bool read_events(int timeout_ms);   // false when the server is gone
     void take_queued();                 // handles what Xlib has read already
+    bool picture_awaited() const;
     void finish_start();
     void handle(XEvent* xe);
     bool wm_running();
@@ -297,6 +307,7 @@ public:
 
     // x11_present.cpp
     void init_present();
+    void start_shm();
     void free_image(X11Surface* s);
     void put_area(X11Surface* s, int x, int y, int cx, int cy);
     bool ensure_image(X11Surface* s, int cx, int cy);
@@ -337,7 +348,12 @@ public:
                         std::string* out, Atom* type_out);
 
     // x11_screen.cpp
-    void init_screen();
+    void ask_randr();     // whether the server has RandR, answered with the next reply
+    void ask_screen();    // sends the questions about the monitors
+    bool take_screen();   // their answers; false when they did not tell the size
+    void watch_screen();  // RandR's events through Xlib
+    void finish_screen();
+    void screen_changed_from(int cx, int cy);
     void update_screen_size(bool quick);   // quick: without the refresh rate
     void update_refresh();
     bool screen_event(XEvent* xe);

@@ -3,8 +3,10 @@
 // Implements: keysyms mapped to Windows virtual-key codes (the unshifted
 // keysym of the key, as Windows reports the key and not the character);
 // key presses carrying the characters they type, in UTF-8; the X input
-// method (XIM: uim, ibus, fcitx, ...) opened on the first activation, and
-// again when it comes (back) later, its committed text arriving as kChars; the text being composed shown at the
+// method (XIM: uim, ibus, fcitx, ..., or Xlib's own compose table) opened
+// by the first key press, which it then filters like every other, and again
+// when it comes (back) later, its committed text arriving as kChars; the
+// text being composed shown at the
 // caret: where the input method lets us ("on the spot", preedit callbacks)
 // USER draws it in the field being typed into, told by kComposition; where
 // it draws itself, over the caret ("over the spot": at the spot we give it,
@@ -395,7 +397,6 @@ void X11Host::surface_set_caret(HostSurfaceId id, int x, int y, int height) {
 
 void X11Host::on_key(XKeyEvent* ke, bool down) {
     if (ke->time) last_time = ke->time;
-    if (!xim_tried) open_im();
     X11Surface* s = find_window(ke->window);
     HostEvent ev;
     ev.surface = s ? s->id : 0;

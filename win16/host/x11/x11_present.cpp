@@ -125,8 +125,6 @@ void X11Host::init_present() {
     XGCValues gv{};
     gv.graphics_exposures = False;
     gc = XCreateGC(dpy, root, GCGraphicsExposures, &gv);
-    const char* off = getenv("QV_X11_NO_SHM");
-    shm_available = !(off && *off && *off != '0') && XShmQueryExtension(dpy);
 }
 
 void X11Host::free_image(X11Surface* s) {
@@ -191,6 +189,30 @@ bool X11Host::ensure_image(X11Surface* s, int cx, int cy) {
     return true;
 }
 
+// The first picture goes out with XPutImage: asking for shared memory and
+// attaching a segment are round trips it need not wait for. From then on the
+// copies of the pixels are shared, the ones made already moved over.
+void X11Host::start_shm() {
+    const char* off = getenv("QV_X11_NO_SHM");
+    shm_available = !(off && *off && *off != '0') && XShmQueryExtension(dpy);
+    for (auto& s : surfaces) {
+        if (!shm_available) return;
+        if (!s->image || s->shm_used) continue;
+        XImage* old = s->image;
+        s->image = nullptr;
+        if (!make_shm_image(this, s.get(), old->width, old->height)) {
+            s->image = old;
+            shm_available = false;  // a remote server: never try again
+            return;
+        }
+        int row = std::min(old->bytes_per_line, s->image->bytes_per_line);
+        for (int y = 0; y < old->height; y++)
+            memcpy(s->image->data + (size_t)y * s->image->bytes_per_line, old->data + (size_t)y * old->bytes_per_line,
+                   (size_t)row);
+        XDestroyImage(old);
+    }
+}
+
 void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty) {
     X11Surface* s = find(id);
     if (!s || lost || pixels.width <= 0 || pixels.height <= 0) return;
@@ -219,6 +241,9 @@ void X11Host::present(HostSurfaceId id, const Surface& pixels, const RECT& dirty
 
 void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
     if (!s->image || lost || s->away || s->show != HostShow::kShown) return;
+    // A window the window manager is still to map shows nothing put into
+    // it: its MapNotify puts all of it.
+    if (!s->mapped && !s->info.popup && !s->unmanaged && !no_wm_at_start) return;
     // Surface coordinates to the window's: it shows only the part on the screen.
     int ox = s->vis.left - s->rect.left, oy = s->vis.top - s->rect.top;
     int right = std::min({x + cx, s->image->width, ox + (int)(s->vis.right - s->vis.left)});
@@ -248,18 +273,28 @@ void X11Host::frame() {
     if (lost || !presented_since_frame) return;
     presented_since_frame = false;
     // Frames closer than the refresh period would never be seen: a frame of
-    // a sequence (a slide) waits for the refresh after the one before, then
-    // lets the server finish drawing it. The refreshes are counted from the
-    // first frame, so the time a frame takes to draw and to sync does not
-    // push the ones after it later. A frame after a quiet spell (the clock,
-    // a click) only needs sending; the next one, if it comes soon, waits.
+    // a sequence (a slide) waits for the refresh after the one before, and
+    // for the server to have done the one before (each is followed by a
+    // question whose answer says so; by the next refresh it is there, so
+    // nothing waits for the server in the normal case). The refreshes are
+    // counted from the first frame, so the time a frame takes to draw does
+    // not push the ones after it later. A frame after a quiet spell (the
+    // clock, a click) is only sent; the next one, if it comes soon, waits.
     int64_t now = now_us();
     bool in_sequence = last_frame_us >= 0 && now - last_frame_us < 2 * frame_interval_us;
     if (in_sequence) {
         if (now < next_frame_us) sleep_until_us(next_frame_us);
-        XSync(dpy, False);
+        if (frame_done_asked) {
+            free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus_cookie_t{frame_done_asked}, nullptr));
+            frame_done_asked = 0;
+        }
+        frame_done_asked = xcb_get_input_focus(xcb).sequence;
+        xcb_flush(xcb);
+        read_up_to = 0;  // the wait may have read events Xlib has not taken
         next_frame_us = std::max(now, next_frame_us) + frame_interval_us;
     } else {
+        if (frame_done_asked) xcb_discard_reply(xcb, frame_done_asked);
+        frame_done_asked = 0;
         XFlush(dpy);
         next_frame_us = now + frame_interval_us;
     }

@@ -552,7 +552,6 @@ void X11Host::on_focus(XFocusChangeEvent* fe, bool in) {
     X11Surface* s = find_window(fe->window);
     if (!s) return;
     if (in) {
-        if (!xim_tried) open_im();
         if (s->xic) XSetICFocus(s->xic);
         if (active == s->id) return;
         active = s->id;

@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "kernel/module.h"
 #include "kernel/resource.h"
+#include "kernel/start_files.h"
 #include "shell/assoc.h"
 #include "shell/icon_cache.h"
 #include "shell/shell_internal.h"
@@ -143,7 +144,9 @@ void load_theme_icon(const std::string& hostPath, bool desktopEntry, FileIcons* 
     std::string file = assoc_theme_icon(name);
     std::string bytes;
     HostStat fst = file.empty() ? HostStat() : host()->files().stat(file);
-    if (!fst.is_regular || fst.size > kMaxIconFileBytes || !host()->files().read_file(file, &bytes)) return;
+    if (!fst.is_regular || fst.size > kMaxIconFileBytes) return;
+    start_files_note(file);
+    if (!host()->files().read_file(file, &bytes)) return;
     FileIcons picture;
     if (icon_load_bytes(bytes, &picture) && !picture.icons.empty() && picture.decoded[0]) {
         out->has_icons = true;
@@ -170,6 +173,7 @@ void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* 
     *out = FileIcons();
     if (!st.is_regular) return;  // folders, FIFOs and devices hold no icons
     if (is_own_program(st)) return load_own_icons(out);
+    start_files_note(hostPath);
     // A small file is read whole at once; of a larger one (a host program,
     // say) the head tells first whether it is worth reading.
     std::string bytes, head;

@@ -40,7 +40,8 @@ qv_start_server() {
   qv_xvfb "${1:-1024x768}"
   mkdir -p "$work/drive_c" "$work/run"
   chmod 700 "$work/run"
-  export QV_DRIVE_C="$work/drive_c" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg"
+  export QV_DRIVE_C="$work/drive_c" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg" \
+    XDG_CACHE_HOME="$work/cache"
 }
 
 # qv_app NAME PROGRAM [INI lines]: the bar in $work/NAME as QUORVEL with its

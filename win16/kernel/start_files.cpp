@@ -2,7 +2,6 @@
 #include "kernel/start_files.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -27,13 +26,6 @@ StartFiles& state() {
     return s;
 }
 
-// FNV-1a of the program path: one list per installed copy.
-uint64_t path_hash(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
 std::string cache_dir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/quorvel";
@@ -41,29 +33,30 @@ std::string cache_dir() {
     return home.empty() || home[0] != '/' ? "" : home + "/.cache/quorvel";
 }
 
+bool is_path_line(const std::string& p) {
+    return !p.empty() && p[0] == '/' && p.size() <= kStartPathMax && p.find('\n') == std::string::npos &&
+           p.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 std::string start_files_list_path() {
     std::string dir = cache_dir();
-    std::string program = module_program_host_path();
-    if (dir.empty() || program.empty()) return "";
-    char name[40];
-    std::snprintf(name, sizeof name, "/start-%016llx.files", (unsigned long long)path_hash(program));
-    return dir + name;
+    return dir.empty() ? "" : dir + "/start.files";
 }
 
-std::vector<std::string> start_files_parse(const std::string& text) {
+std::vector<std::string> start_files_parse(const std::string& text, const std::string& program) {
     std::vector<std::string> paths;
     const size_t header = sizeof kHeader - 1;
-    if (text.compare(0, header, kHeader) != 0) return paths;
-    size_t at = header;
+    if (!is_path_line(program) || text.compare(0, header, kHeader) != 0 ||
+        text.compare(header, program.size() + 1, program + "\n") != 0)
+        return paths;
+    size_t at = header + program.size() + 1;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) return {};  // cut short: not ours
         std::string p = text.substr(at, end - at);
-        if (p.empty() || p[0] != '/' || p.size() > kStartPathMax || p.find('\0') != std::string::npos ||
-            paths.size() >= kStartFilesMax)
-            return {};
+        if (!is_path_line(p) || paths.size() >= kStartFilesMax) return {};
         paths.push_back(std::move(p));
         at = end + 1;
     }
@@ -74,22 +67,19 @@ void start_files_begin() {
     StartFiles& s = state();
     s = StartFiles();
     std::string list = start_files_list_path();
-    if (list.empty()) return;
+    if (list.empty() || !is_path_line(module_program_host_path())) return;
     s.recording = true;
     HostStat st = host()->files().stat(list);
     std::string text;
-    const uint64_t kMaxListBytes = kStartFilesMax * (kStartPathMax + 1) + sizeof kHeader;
+    const uint64_t kMaxListBytes = (kStartFilesMax + 1) * (kStartPathMax + 1) + sizeof kHeader;
     if (!st.is_regular || st.size > kMaxListBytes || !host()->files().read_file(list, &text)) return;
-    s.last = start_files_parse(text);
+    s.last = start_files_parse(text, module_program_host_path());
     host()->files().prefetch(s.last);
 }
 
 void start_files_note(const std::string& hostPath) {
     StartFiles& s = state();
-    if (!s.recording || s.now.size() >= kStartFilesMax || hostPath.empty() || hostPath[0] != '/' ||
-        hostPath.size() > kStartPathMax || hostPath.find('\n') != std::string::npos ||
-        hostPath.find('\0') != std::string::npos)
-        return;
+    if (!s.recording || s.now.size() >= kStartFilesMax || !is_path_line(hostPath)) return;
     if (s.seen.insert(hostPath).second) s.now.push_back(hostPath);
 }
 
@@ -106,7 +96,7 @@ void start_files_save() {
     if (s.now == s.last) return;
     std::string list = start_files_list_path();
     if (list.empty() || !host()->files().make_dirs(cache_dir())) return;
-    std::string text = kHeader;
+    std::string text = kHeader + module_program_host_path() + "\n";
     for (const std::string& p : s.now) text += p + "\n";
     if (host()->files().write_atomic(list, text)) s.last = s.now;
 }

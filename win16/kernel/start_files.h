@@ -9,9 +9,10 @@
 // find them there. The list only ever speeds reads up: a file that changed or
 // went away is read as it now is, by the same calls as without it.
 //
-// The list lives in $XDG_CACHE_HOME/quorvel (or ~/.cache/quorvel), one file
-// per program path, at most kStartFilesMax paths of at most kStartPathMax
-// bytes; a file that says anything else is ignored as a whole.
+// The list lives in $XDG_CACHE_HOME/quorvel/start.files (or under
+// ~/.cache): one file per user, which names the program file it is for (a
+// start of another copy replaces it), at most kStartFilesMax paths of at most
+// kStartPathMax bytes; a file that says anything else is ignored as a whole.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +24,12 @@ namespace w16 {
 constexpr size_t kStartFilesMax = 512;
 constexpr size_t kStartPathMax = 4096;
 
-// The file holding the list for this program; "" when there is no home for it.
+// The file holding the list; "" when there is no home for it.
 std::string start_files_list_path();
 
-// The paths a list file's text names; empty for text that is no such list.
-std::vector<std::string> start_files_parse(const std::string& text);
+// The paths a list file's text names for the program file `program` (a host
+// path); empty for text that is no such list or another program's.
+std::vector<std::string> start_files_parse(const std::string& text, const std::string& program);
 
 // Reads the list of the last start, hands it to the host to read ahead, and
 // starts recording this start's files (the program's entry calls it; tests

@@ -42,7 +42,9 @@ protected:
         if (h > 1) DestroyIcon(h);
     }
 
-    std::vector<std::string> saved_list() const { return start_files_parse(read_host(start_files_list_path())); }
+    std::vector<std::string> saved_list() const {
+        return start_files_parse(read_host(start_files_list_path()), host("d/bin/bar"));
+    }
 
     ino_t list_inode() const {
         struct stat st;
@@ -51,7 +53,7 @@ protected:
 };
 
 TEST_F(StartFilesTest, RecordsTheStartsIconFilesOnceEachAndNothingAfter) {
-    ASSERT_EQ(start_files_list_path().rfind(host("cache/quorvel/"), 0), 0u) << start_files_list_path();
+    ASSERT_EQ(start_files_list_path(), host("cache/quorvel/start.files"));
     start_files_begin();
     extract("D:\\ONE.ICO");
     extract("D:\\BIN\\QVTOOL");  // its head, its desktop entry, the theme's picture
@@ -83,7 +85,8 @@ TEST_F(StartFilesTest, RecordsTheStartsIconFilesOnceEachAndNothingAfter) {
 }
 
 TEST_F(StartFilesTest, DamagedOrForeignListsAreIgnoredWhole) {
-    const std::string head = "quorvel start files 1\n";
+    const std::string prog = "/opt/bar/BAR";
+    const std::string head = "quorvel start files 1\n" + prog + "\n";
     std::string many = head;
     for (size_t i = 0; i <= kStartFilesMax; ++i) many += "/f" + std::to_string(i) + "\n";
     struct Case {
@@ -94,8 +97,9 @@ TEST_F(StartFilesTest, DamagedOrForeignListsAreIgnoredWhole) {
     const Case cases[] = {
         {"good", head + "/a/b.ico\n/c d/e.exe\n", {"/a/b.ico", "/c d/e.exe"}},
         {"empty list", head, {}},
-        {"no header", "/a/b.ico\n", {}},
-        {"another version", "quorvel start files 2\n/a/b.ico\n", {}},
+        {"no header", prog + "\n/a/b.ico\n", {}},
+        {"another version", "quorvel start files 2\n" + prog + "\n/a/b.ico\n", {}},
+        {"another program", "quorvel start files 1\n/opt/bar/BAR2\n/a/b.ico\n", {}},
         {"cut short", head + "/a/b.ico\n/c/d", {}},
         {"relative path", head + "/a/b.ico\nc/d.ico\n", {}},
         {"empty line", head + "/a/b.ico\n\n", {}},
@@ -105,11 +109,10 @@ TEST_F(StartFilesTest, DamagedOrForeignListsAreIgnoredWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(start_files_parse(c.text), c.paths);
+        EXPECT_EQ(start_files_parse(c.text, prog), c.paths);
     }
     // A damaged file on disk: the start goes on and writes a good list over it.
-    make_file("cache/quorvel/" + start_files_list_path().substr(start_files_list_path().rfind('/') + 1),
-              head + "/a/b.ico\n\xFF\xFE");
+    make_file("cache/quorvel/start.files", "quorvel start files 1\n" + host("d/bin/bar") + "\n/a/b.ico\n\xFF\xFE");
     start_files_begin();
     extract("D:\\ONE.ICO");
     start_files_save();

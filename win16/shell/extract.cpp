@@ -206,17 +206,39 @@ std::shared_ptr<CacheSlot> cache_slot(const std::string& hostPath, const HostSta
     return slot;
 }
 
-// An icon of a decoded picture; its pixels are copied when it is first drawn.
-// owner keeps the picture alive until then (nullptr: it lives for ever).
-HICON icon_of(const DecodedIcon* icon, std::shared_ptr<const void> owner) {
+// An icon whose pixels are copied from the picture `picture` gives when the
+// icon is first drawn (nullptr: none, a transparent icon).
+template <typename Picture>
+HICON icon_when_drawn(Picture picture) {
     return gdi_icon_deferred(kIconSide, kIconSide,
-                             [icon, owner](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
-                                           std::vector<uint8_t>* alpha, bool* has_alpha) {
+                             [picture](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
+                                       std::vector<uint8_t>* alpha, bool* has_alpha) {
+                                 const DecodedIcon* icon = picture();
+                                 if (!icon) return;
                                  color->assign(icon->color, icon->color + kIconPixels);
                                  mask->assign(icon->mask, icon->mask + kIconPixels);
                                  if (icon->has_alpha) alpha->assign(icon->alpha, icon->alpha + kIconPixels);
                                  *has_alpha = icon->has_alpha;
                              });
+}
+
+// An icon of a decoded picture; owner keeps the picture alive until it is
+// first drawn (nullptr: it lives for ever).
+HICON icon_of(const DecodedIcon* icon, std::shared_ptr<const void> owner) {
+    return icon_when_drawn([icon, owner] { return icon; });
+}
+
+// Icon n of a file whose image is sure to decode: decoded when first drawn,
+// once for every handle of it (the bar asks twice for each of its icons, and
+// most of them are on pages not shown yet).
+bool sure_to_decode(const FileIcons& icons, size_t n) {
+    if (n >= icons.images.size() || icons.images[n].empty()) return false;
+    const std::string& image = icons.images[n];
+    return icon_image_sure(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+}
+
+HICON icon_decoded_when_drawn(std::shared_ptr<CacheSlot> slot, size_t n) {
+    return icon_when_drawn([slot, n] { return icon_picture(&slot->icons, n); });
 }
 
 }  // namespace
@@ -270,6 +292,7 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
     if (!icons->has_icons) return kNotIconFile;
     const DecodedIcon* icon = nullptr;
     if (icons->own) icon = own_icon(nIconIndex < count ? (int)nIconIndex : -1);
+    else if (sure_to_decode(*icons, nIconIndex)) return icon_decoded_when_drawn(slot, nIconIndex);
     else icon = icon_picture(icons, nIconIndex);
     if (!icon) return 0;
     return icon_of(icon, icons->own ? nullptr : std::shared_ptr<const void>(slot));

@@ -2,9 +2,10 @@
 //
 // A file is read whole once (files above kMaxIconFileBytes are not icon
 // files to us); of each of its icons the image nearest 32 x 32 is kept and
-// decoded when that icon is first asked for (a launcher entry asks for one
-// icon of a program, the icon dialog for every one in turn), and then only
-// the decoded 32 x 32 picture stays.
+// decoded when that icon is first drawn (a launcher entry asks for one icon
+// of a program, most of them on pages not shown; the icon dialog for every
+// one in turn), or when it is asked for if only decoding can tell whether it
+// decodes (a PNG image); then only the decoded 32 x 32 picture stays.
 // This program's own icons are resources in memory: each is decoded when
 // first asked for.
 #include <cstring>

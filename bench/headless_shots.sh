@@ -76,7 +76,7 @@ for ini in default full; do
     cp "$build/app/quorvel" "$build/app/quorvel.hlp" "$dir/"
     if [ "$ini" = full ]; then full_ini "$dir"; else printf '[Internal]\r\nVersion=0.92b\r\n' >"$dir/quorvel.INI"; fi
     QV_HOST=headless QV_HEADLESS_SCREEN=$size QV_HEADLESS_RUN_MS=1500 \
-      QV_HEADLESS_SHOT="$out/$ini-$size.png" XDG_DATA_HOME="$work/xdg" "$dir/quorvel"
+      QV_HEADLESS_SHOT="$out/$ini-$size.png" XDG_DATA_HOME="$work/xdg" XDG_CACHE_HOME="$work/cache" "$dir/quorvel"
   done
 done
 ls "$out"

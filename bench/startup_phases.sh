@@ -26,7 +26,7 @@ mkdir -p "$work/app" "$work/drive_c" "$work/run"
 chmod 700 "$work/run"
 cp "$bar" "$work/app/QUORVEL"
 export QV_HOST=headless QV_HEADLESS_RUN_MS=0 QV_DRIVE_C="$work/drive_c" \
-  XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg"
+  XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg" XDG_CACHE_HOME="$work/cache"
 unset DISPLAY
 cd "$work/app"
 # Every start begins from the same INI: the bar writes its settings out at the end.

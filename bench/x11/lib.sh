@@ -31,7 +31,9 @@ qv_xvfb() {
 }
 
 # Makes $work, builds firstpic and the bare client there, starts a private
-# server ($1, default 1024x768) and sets up the bar's drive C: and lock folder.
+# server ($1, default 1024x768) and sets up the bar's drive C:, lock folder
+# and cache folder (where a start leaves the list of the icon files it read,
+# which the next start reads ahead).
 qv_start_server() {
   work=$(mktemp -d /tmp/qv-x11-bench-XXXXXX)
   trap qv_cleanup EXIT
@@ -40,7 +42,8 @@ qv_start_server() {
   qv_xvfb "${1:-1024x768}"
   mkdir -p "$work/drive_c" "$work/run"
   chmod 700 "$work/run"
-  export QV_DRIVE_C="$work/drive_c" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg"
+  export QV_DRIVE_C="$work/drive_c" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/xdg" \
+    XDG_CACHE_HOME="$work/cache"
 }
 
 # qv_app NAME PROGRAM [INI lines]: the bar in $work/NAME as QUORVEL with its

@@ -5,7 +5,9 @@
 #   2. the same with a full launcher list (137 entries, each with an icon of its
 #      own file, 32 history slots: bench/full_list.h), with a warm file cache and
 #      with a cold one (the page cache dropped before each start, where
-#      /proc/sys/vm/drop_caches can be written);
+#      /proc/sys/vm/drop_caches can be written; the list of icon files the
+#      warm starts left in the cache folder stays, as it does for a user's
+#      first start after a reboot);
 #   3. idle over IDLE s with the clock and the 500 ms tick: wake-ups, CPU, and
 #      RSS and PSS 5 s after the start;
 #   4. the X requests of the idle bar over 30 s (strace);

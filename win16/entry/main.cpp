@@ -31,6 +31,7 @@
 #include "host/host.h"
 #include "kernel/module.h"
 #include "kernel/profile.h"
+#include "kernel/start_files.h"
 #include "shell/drop.h"
 #include "user/queue.h"
 #include "user/session.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     w16::host_install(h);
+    w16::start_files_begin();  // the icon files of the last start, read ahead meanwhile
     w16::user_start();
     w16::drop_install();
     HINSTANCE prev = previous_instance();
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     } catch (const w16::SessionEnded& end) {
         restart = end.code == EW_RESTARTWINDOWS;  // the task ends with its session
     }
+    w16::start_files_save();
     w16::profile_flush_all();
     w16::user_stop();
     w16::host_install(nullptr);

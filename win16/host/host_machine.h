@@ -80,6 +80,12 @@ public:
     // new directories, removals, creating opens, read-only marks), so a cache of
     // name lookups can tell that its own process changed something.
     virtual uint64_t change_count() = 0;
+
+    // Starts reading these files (host paths) into the system's file cache in
+    // the background, so that reading them later waits less for the disk; the
+    // call returns at once and never changes what any read gives. Paths that
+    // are no regular files are skipped.
+    virtual void prefetch(const std::vector<std::string>& paths) { (void)paths; }
 };
 
 // What kind of start a HostStart is, for records and for a desktop's notice;

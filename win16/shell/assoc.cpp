@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/host.h"
+#include "kernel/start_files.h"
 
 namespace w16 {
 
@@ -305,7 +306,9 @@ bool desktop_entry_parse(const std::string& text, DesktopEntry* entry) {
 
 bool desktop_entry_read(const std::string& hostPath, DesktopEntry* entry) {
     std::string text;
-    if (!host()->files().stat(hostPath).is_regular || !host()->files().read_file(hostPath, &text) ||
+    if (!host()->files().stat(hostPath).is_regular) return false;
+    start_files_note(hostPath);
+    if (!host()->files().read_file(hostPath, &text) ||
         !desktop_entry_parse(text, entry))
         return false;
     entry->file = hostPath;

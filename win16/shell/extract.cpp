@@ -2,9 +2,10 @@
 //
 // A file is read whole once (files above kMaxIconFileBytes are not icon
 // files to us); of each of its icons the image nearest 32 x 32 is kept and
-// decoded when that icon is first asked for (a launcher entry asks for one
-// icon of a program, the icon dialog for every one in turn), and then only
-// the decoded 32 x 32 picture stays.
+// decoded when that icon is first drawn (a launcher entry asks for one icon
+// of a program, most of them on pages not shown; the icon dialog for every
+// one in turn), or when it is asked for if only decoding can tell whether it
+// decodes (a PNG image); then only the decoded 32 x 32 picture stays.
 // This program's own icons are resources in memory: each is decoded when
 // first asked for.
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "host/host.h"
 #include "kernel/module.h"
 #include "kernel/resource.h"
+#include "kernel/start_files.h"
 #include "shell/assoc.h"
 #include "shell/icon_cache.h"
 #include "shell/shell_internal.h"
@@ -143,7 +145,9 @@ void load_theme_icon(const std::string& hostPath, bool desktopEntry, FileIcons* 
     std::string file = assoc_theme_icon(name);
     std::string bytes;
     HostStat fst = file.empty() ? HostStat() : host()->files().stat(file);
-    if (!fst.is_regular || fst.size > kMaxIconFileBytes || !host()->files().read_file(file, &bytes)) return;
+    if (!fst.is_regular || fst.size > kMaxIconFileBytes) return;
+    start_files_note(file);
+    if (!host()->files().read_file(file, &bytes)) return;
     FileIcons picture;
     if (icon_load_bytes(bytes, &picture) && !picture.icons.empty() && picture.decoded[0]) {
         out->has_icons = true;
@@ -170,6 +174,7 @@ void icon_load_file(const std::string& hostPath, const HostStat& st, FileIcons* 
     *out = FileIcons();
     if (!st.is_regular) return;  // folders, FIFOs and devices hold no icons
     if (is_own_program(st)) return load_own_icons(out);
+    start_files_note(hostPath);
     // A small file is read whole at once; of a larger one (a host program,
     // say) the head tells first whether it is worth reading.
     std::string bytes, head;
@@ -202,17 +207,39 @@ std::shared_ptr<CacheSlot> cache_slot(const std::string& hostPath, const HostSta
     return slot;
 }
 
-// An icon of a decoded picture; its pixels are copied when it is first drawn.
-// owner keeps the picture alive until then (nullptr: it lives for ever).
-HICON icon_of(const DecodedIcon* icon, std::shared_ptr<const void> owner) {
+// An icon whose pixels are copied from the picture `picture` gives when the
+// icon is first drawn (nullptr: none, a transparent icon).
+template <typename Picture>
+HICON icon_when_drawn(Picture picture) {
     return gdi_icon_deferred(kIconSide, kIconSide,
-                             [icon, owner](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
-                                           std::vector<uint8_t>* alpha, bool* has_alpha) {
+                             [picture](std::vector<uint32_t>* color, std::vector<uint8_t>* mask,
+                                       std::vector<uint8_t>* alpha, bool* has_alpha) {
+                                 const DecodedIcon* icon = picture();
+                                 if (!icon) return;
                                  color->assign(icon->color, icon->color + kIconPixels);
                                  mask->assign(icon->mask, icon->mask + kIconPixels);
                                  if (icon->has_alpha) alpha->assign(icon->alpha, icon->alpha + kIconPixels);
                                  *has_alpha = icon->has_alpha;
                              });
+}
+
+// An icon of a decoded picture; owner keeps the picture alive until it is
+// first drawn (nullptr: it lives for ever).
+HICON icon_of(const DecodedIcon* icon, std::shared_ptr<const void> owner) {
+    return icon_when_drawn([icon, owner] { return icon; });
+}
+
+// Icon n of a file whose image is sure to decode: decoded when first drawn,
+// once for every handle of it (the bar asks twice for each of its icons, and
+// most of them are on pages not shown yet).
+bool sure_to_decode(const FileIcons& icons, size_t n) {
+    if (n >= icons.images.size() || icons.images[n].empty()) return false;
+    const std::string& image = icons.images[n];
+    return icon_image_sure(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+}
+
+HICON icon_decoded_when_drawn(std::shared_ptr<CacheSlot> slot, size_t n) {
+    return icon_when_drawn([slot, n] { return icon_picture(&slot->icons, n); });
 }
 
 }  // namespace
@@ -266,6 +293,7 @@ HICON ExtractIcon(HINSTANCE, LPCSTR lpszExeFileName, UINT nIconIndex) {
     if (!icons->has_icons) return kNotIconFile;
     const DecodedIcon* icon = nullptr;
     if (icons->own) icon = own_icon(nIconIndex < count ? (int)nIconIndex : -1);
+    else if (sure_to_decode(*icons, nIconIndex)) return icon_decoded_when_drawn(slot, nIconIndex);
     else icon = icon_picture(icons, nIconIndex);
     if (!icon) return 0;
     return icon_of(icon, icons->own ? nullptr : std::shared_ptr<const void>(slot));

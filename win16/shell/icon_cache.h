@@ -17,8 +17,9 @@ struct FileIcons {
     std::vector<bool> decoded;        // per icon: its image could be decoded
     std::vector<DecodedIcon> icons;   // per icon, in file order
     // Files in the cache keep each icon's chosen image undecoded until that
-    // icon is asked for (icon_picture): a program's other icon groups seldom
-    // are. Per icon its image's bytes; empty once decoded, or when it has none.
+    // icon is drawn or, for an image only decoding can judge, asked for
+    // (icon_picture): a program's other icon groups seldom are. Per icon its
+    // image's bytes; empty once decoded, or when it has none.
     std::vector<std::string> images;
     // This program's own file: its icons are its resources, decoded one by
     // one when first asked for (own_icon), and icons stays empty.

@@ -114,9 +114,17 @@ void fit(const Canvas& c, DecodedIcon* out) {
     }
 }
 
-// A DIB with XOR and AND masks (BITMAPINFOHEADER or the older core header),
-// bottom-up, uncompressed, 1 to 32 bits per pixel.
-bool decode_dib(const uint8_t* data, size_t size, Canvas* c) {
+// Where a DIB's parts are, from its header: everything decode_dib checks
+// before it touches a pixel.
+struct DibLayout {
+    uint32_t hs = 0;  // header size
+    int w = 0, h = 0, bits = 0;
+    size_t entry = 4, colours = 0;
+    size_t xorOff = 0, xorStride = 0, andOff = 0, andStride = 0;
+    bool hasMask = false;
+};
+
+bool dib_layout(const uint8_t* data, size_t size, DibLayout* l) {
     Reader r{data, size};
     uint32_t hs = r.u32(0);
     int w, h2, bits;
@@ -148,6 +156,20 @@ bool decode_dib(const uint8_t* data, size_t size, Canvas* c) {
     if (!r.has(xorOff, xorStride * size_t(h))) return false;
     bool hasMask = r.has(andOff, andStride * size_t(h));
     if (!hasMask && bits != 32) return false;
+    *l = DibLayout{hs, w, h, bits, entry, colours, xorOff, xorStride, andOff, andStride, hasMask};
+    return true;
+}
+
+// A DIB with XOR and AND masks (BITMAPINFOHEADER or the older core header),
+// bottom-up, uncompressed, 1 to 32 bits per pixel.
+bool decode_dib(const uint8_t* data, size_t size, Canvas* c) {
+    DibLayout l;
+    if (!dib_layout(data, size, &l)) return false;
+    const uint32_t hs = l.hs;
+    const int w = l.w, h = l.h, bits = l.bits;
+    const size_t entry = l.entry, colours = l.colours, xorOff = l.xorOff, xorStride = l.xorStride,
+                 andOff = l.andOff, andStride = l.andStride;
+    const bool hasMask = l.hasMask;
     c->resize(w, h);
     bool anyAlpha = false;
     // The colour table as BGRA pixels once; an index past it stays black.
@@ -411,6 +433,11 @@ const IconImageRef* icon_best_image(const IconImages& images) {
         }
     }
     return best;
+}
+
+bool icon_image_sure(const uint8_t* data, size_t size) {
+    DibLayout l;
+    return !is_png(data, size) && dib_layout(data, size, &l);
 }
 
 bool icon_decode_image(const uint8_t* data, size_t size, DecodedIcon* out) {

@@ -61,6 +61,10 @@ const IconImageRef* icon_best_image(const IconImages& images);
 // One icon image (a DIB with its XOR and AND masks, as .ico files and
 // RT_ICON resources hold them, or a PNG) scaled to 32 x 32.
 bool icon_decode_image(const uint8_t* data, size_t size, DecodedIcon* out);
+// Whether icon_decode_image is sure to succeed on these bytes without doing
+// it: a DIB whose header and sizes check out (its pixels cannot fail). False
+// when only decoding can tell (a PNG) and when it would fail.
+bool icon_image_sure(const uint8_t* data, size_t size);
 
 // Whole pictures as icons: PNG and XPM (version 3, the C source form).
 bool png_decode_icon(const uint8_t* data, size_t size, DecodedIcon* out);

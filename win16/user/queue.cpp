@@ -16,6 +16,7 @@
 
 #include "host/fault_switch.h"
 #include "kernel/profile.h"
+#include "kernel/start_files.h"
 #include "user/window.h"
 #include "win16/kernel.h"
 
@@ -150,6 +151,7 @@ bool take_message(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
 // Nothing to do: show what was painted, write the profiles, sleep in the host.
 void wait_idle(HWND filter, UINT lo, UINT hi) {
     bool presented = paint_present_all();
+    start_files_started();
     if ((presented || g_user.frame_owed) && host()->has_display()) {
         host()->frame();
         g_user.frame_owed = false;

@@ -77,6 +77,7 @@ protected:
             }
             setenv("DISPLAY", server_.display().c_str(), 1);
             setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
             unsetenv("QV_HOST");
             for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);

@@ -228,6 +228,25 @@ TEST_F(ExtractIconTest, CacheFollowsChangesOfTheFile) {
     EXPECT_EQ(centre_of("D:\\CHANGE.ICO", 0), kGreen);
 }
 
+// Icons are decoded when first drawn: a handle drawn after its file changed,
+// and after another handle of the same icon was made and destroyed (as the
+// bar's page building does), shows the file as it was when extracted.
+TEST_F(ExtractIconTest, AHandleDrawnLaterShowsTheFileAsItWasExtracted) {
+    make_file("d/later.ico", iconfile::ico({{32, 32, 8, kRed}}));
+    HICON first = ExtractIcon(0, "D:\\LATER.ICO", 0);
+    HICON second = ExtractIcon(0, "D:\\LATER.ICO", 0);
+    ASSERT_GT(first, 1);
+    ASSERT_GT(second, 1);
+    EXPECT_TRUE(DestroyIcon(first));
+    make_file("d/later.ico", iconfile::ico({{16, 16, 4, kGrey}, {32, 32, 24, kGreen}}));
+    HICON changed = ExtractIcon(0, "D:\\LATER.ICO", 0);
+    ASSERT_GT(changed, 1);
+    EXPECT_EQ(look(second).centre, kRed);
+    EXPECT_EQ(look(changed).centre, kGreen);
+    DestroyIcon(second);
+    DestroyIcon(changed);
+}
+
 // Damaged files: each parser must stay inside the bytes and give fewer (or
 // no) icons, never a crash; the sanitizer builds check the "inside".
 TEST_F(ExtractIconTest, MalformedFilesGiveNoIconsAndNoHarm) {

@@ -8,13 +8,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace w16 {
 
@@ -37,6 +42,50 @@ bool PosixFiles::op_fault(FileOp op) {
 }
 
 uint64_t PosixFiles::change_count() { return changes_; }
+
+namespace {
+
+// Of each file at most its first MiB is read ahead, of all together 64 MiB.
+constexpr uint64_t kPrefetchFileBytes = 1u << 20;
+constexpr uint64_t kPrefetchTotalBytes = 64u << 20;
+
+// Asks the kernel to read the files in: posix_fadvise(WILLNEED) queues the
+// reads and returns, so the disk gets them all at once instead of one by one
+// as the program reaches them. Only regular files are opened (a FIFO or a
+// device could block or react to an open).
+void prefetch_files(const std::vector<std::string>& paths) {
+    uint64_t budget = kPrefetchTotalBytes;
+    for (const std::string& p : paths) {
+        struct stat st;
+        if (budget == 0) break;
+        if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) continue;
+        int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            uint64_t n = std::min({(uint64_t)st.st_size, kPrefetchFileBytes, budget});
+            ::posix_fadvise(fd, 0, (off_t)n, POSIX_FADV_WILLNEED);
+            budget -= n;
+        }
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void PosixFiles::prefetch(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    // The reader takes no signal (ours are handled on the main thread) and
+    // shares nothing with the program: it has its own copy of the paths.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        std::thread(prefetch_files, paths).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the files are read when needed, as without the list.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 HostStat PosixFiles::stat(const std::string& path) {
     HostStat hs;

@@ -48,6 +48,7 @@ public:
     std::string getcwd() override;
     bool self_exe(std::string* path) override;
     uint64_t change_count() override;
+    void prefetch(const std::vector<std::string>& paths) override;
 
     // Test hook: the Nth write operation from now (1 = the next) fails, once
     // or, with from_then_on, every one from the Nth on; 0 = none. Write

@@ -26,11 +26,15 @@ StartFiles& state() {
     return s;
 }
 
+// The list's folder: under $XDG_CACHE_HOME, else under ~/.cache when the
+// home folder exists (a user whose home is missing, as system users' is,
+// keeps no list rather than having one made).
 std::string cache_dir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/quorvel";
     std::string home = host()->files().home();
-    return home.empty() || home[0] != '/' ? "" : home + "/.cache/quorvel";
+    if (home.empty() || home[0] != '/' || !host()->files().stat(home).is_dir) return "";
+    return home + "/.cache/quorvel";
 }
 
 bool is_path_line(const std::string& p) {

@@ -84,6 +84,25 @@ TEST_F(StartFilesTest, RecordsTheStartsIconFilesOnceEachAndNothingAfter) {
     EXPECT_EQ(saved_list(), std::vector<std::string>{host("d/two.ico")});
 }
 
+// Without $XDG_CACHE_HOME the list goes under ~/.cache, but a home folder
+// that does not exist (a system user's) is not made for it.
+TEST_F(StartFilesTest, AMissingHomeKeepsNoListAndIsNotMade) {
+    const char* v = std::getenv("HOME");
+    saved_["HOME"] = v ? std::optional<std::string>(v) : std::nullopt;
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", host("nobody").c_str(), 1);
+    EXPECT_EQ(start_files_list_path(), "");
+    start_files_begin();
+    extract("D:\\ONE.ICO");
+    start_files_save();
+    struct stat st;
+    EXPECT_NE(::stat(host("nobody").c_str(), &st), 0) << "the home folder was made";
+
+    setenv("HOME", host("home").c_str(), 1);
+    make_file("home/.profile", "");
+    EXPECT_EQ(start_files_list_path(), host("home/.cache/quorvel/start.files"));
+}
+
 TEST_F(StartFilesTest, DamagedOrForeignListsAreIgnoredWhole) {
     const std::string prog = "/opt/bar/BAR";
     const std::string head = "quorvel start files 1\n" + prog + "\n";

@@ -453,6 +453,10 @@ void X11Host::take_queued() {
     }
 }
 
+// How long a wait for the first picture may last before the rest of the
+// start is done anyway.
+constexpr int kPictureWaitMs = 250;
+
 // Takes every event the server has sent, waiting up to timeout_ms (negative:
 // without end) for the first one when none is there. False once the server is gone.
 bool X11Host::read_events(int timeout_ms) {
@@ -485,9 +489,14 @@ bool X11Host::read_events(int timeout_ms) {
         if (lost) return false;
         if (!pending.empty()) return true;
     }
+    // A first picture that does not come soon (a window mapped under
+    // others is never exposed) holds the rest of the start back no longer.
+    bool picture_late = !start_finished && (timeout_ms < 0 || timeout_ms > kPictureWaitMs);
+    int wait = picture_late ? kPictureWaitMs : timeout_ms;
     pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {g_sig_pipe[0], POLLIN, 0}};
-    int r = poll(fds, g_sig_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    int r = poll(fds, g_sig_pipe[0] >= 0 ? 2 : 1, wait);
     last_read_ms = tick_ms();
+    if (r == 0 && picture_late) finish_start();
     if (r <= 0 || g_sig_seen) return !lost;
     if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
         // Xlib reads (and finds a broken connection) for itself, so that its

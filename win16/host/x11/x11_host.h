@@ -102,6 +102,10 @@ struct X11Surface {
     bool unmanaged = false;
     HostShow show = HostShow::kHidden;
     bool mapped = false;    // MapNotify seen and no UnmapNotify since
+    // On the screen for sure since it was mapped: exposed by the server, or
+    // a window that nobody frames (a managed one is mapped before its
+    // window manager's frame is, and shows nothing until then).
+    bool exposed = false;
     bool topmost = false;
     bool accept_files = false;
     // The _NET_WM_STATE atoms last written or asked for, and whether the

@@ -258,13 +258,14 @@ void X11Host::put_area(X11Surface* s, int x, int y, int cx, int cy) {
     }
     presented_since_frame = true;
     // Pixels put before the window is viewable show nothing: the first
-    // picture is up once they reach a mapped window.
-    if (s->mapped) shown_once = true;
+    // picture is up once they reach a window on the screen.
+    if (s->exposed) shown_once = true;
 }
 
 void X11Host::on_expose(XExposeEvent* xe) {
     X11Surface* s = find_window(xe->window);
     if (!s) return;
+    s->exposed = s->mapped;
     put_area(s, xe->x + (s->vis.left - s->rect.left), xe->y + (s->vis.top - s->rect.top),
              xe->width, xe->height);
 }

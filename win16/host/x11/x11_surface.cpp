@@ -518,6 +518,7 @@ void X11Host::on_map_state(Window w, bool mapped) {
     X11Surface* s = find_window(w);
     if (!s) return;
     s->mapped = mapped;
+    s->exposed = mapped && (s->info.popup || s->unmanaged || no_wm_at_start);
     if (!mapped) {
         last_stack.clear();
         return;

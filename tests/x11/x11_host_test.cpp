@@ -89,7 +89,9 @@ protected:
         wait_for([](const HostEvent&) { return false; }, nullptr, ms);
     }
 
-    // Makes, paints and shows the bar; returns its id once it is on the screen.
+    // Makes, paints and shows the bar; returns its id once it is on the
+    // screen and the host has done with its start (what the server said of
+    // the new window is taken in, and the pixels are shared from then on).
     HostSurfaceId show_bar(RECT r, uint32_t rgb) {
         HostSurfaceId id = host->surface_create(bar_info(r));
         Surface px = solid(r.right - r.left, r.bottom - r.top, rgb);
@@ -100,7 +102,7 @@ protected:
         EXPECT_TRUE(eventually([&] {
             pump(10);
             bar = probe->find("Quorvel", "QUORVL");
-            return bar && probe->pixel(r.left + 1, r.top + 1) == rgb;
+            return bar && probe->pixel(r.left + 1, r.top + 1) == rgb && host->start_finished;
         })) << "window " << bar << " pixel " << std::hex << probe->pixel(r.left + 1, r.top + 1)
             << "\n" << server.output("xwininfo -root -tree");
         return id;

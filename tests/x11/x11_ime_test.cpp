@@ -65,6 +65,9 @@ protected:
             XGetInputFocus(probe->dpy(), &focus, &revert);
             return focus == xwin_;
         })) << "the window has the keyboard";
+        // The window's first picture is up and the host has done with its
+        // start: what follows is typing, not the start's own drawing.
+        ASSERT_TRUE(pump_until([&] { return host->start_finished; })) << "the start is over";
     }
 
     void TearDown() override {

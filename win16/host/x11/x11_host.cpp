@@ -10,8 +10,8 @@
 // The start asks its questions of the server together where it can (through
 // the connection's xcb side): the atoms with RandR's presence, then the
 // monitors with the window manager's; what the first picture does not need
-// (shared memory, RandR's events, the input method, the pointer's arrow and
-// raw motion) is set up once it is shown (finish_start).
+// (shared memory, RandR's events, the pointer's arrow and raw motion) is set
+// up once it is shown (finish_start), and the input method with the first key.
 // Does not implement: reconnecting to a server, more than one screen.
 #include "host/x11/x11_host.h"
 
@@ -393,9 +393,11 @@ bool X11Host::wm_running() {
     // A window manager owns the screen's WM_Sn selection; one that does not
     // names its check window on the root, which must exist and point at
     // itself, or the property is stale. Both asked at once.
-    xcb_get_selection_owner_cookie_t owner_asked = xcb_get_selection_owner(xcb, (xcb_atom_t)atoms[kAtomWmScreenSelection]);
-    xcb_get_property_cookie_t check_asked = xcb_get_property(xcb, 0, (xcb_window_t)root,
-                                                             (xcb_atom_t)atoms[kAtomNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+    const xcb_atom_t check_atom = (xcb_atom_t)atoms[kAtomNetSupportingWmCheck];
+    xcb_get_selection_owner_cookie_t owner_asked =
+        xcb_get_selection_owner(xcb, (xcb_atom_t)atoms[kAtomWmScreenSelection]);
+    xcb_get_property_cookie_t check_asked =
+        xcb_get_property(xcb, 0, (xcb_window_t)root, check_atom, XCB_ATOM_WINDOW, 0, 1);
     xcb_generic_error_t* error = nullptr;
     xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(xcb, owner_asked, &error);
     bool found = owner && owner->owner != XCB_NONE;
@@ -403,8 +405,7 @@ bool X11Host::wm_running() {
     free(error);
     xcb_window_t check = window_named(xcb, check_asked);
     if (!found && check)
-        found = window_named(xcb, xcb_get_property(xcb, 0, check, (xcb_atom_t)atoms[kAtomNetSupportingWmCheck],
-                                                   XCB_ATOM_WINDOW, 0, 1)) == check;
+        found = window_named(xcb, xcb_get_property(xcb, 0, check, check_atom, XCB_ATOM_WINDOW, 0, 1)) == check;
     // The waits may have read events that Xlib has not taken yet: the next
     // wait looks at the connection first.
     read_up_to = 0;
@@ -508,7 +509,8 @@ bool X11Host::read_events(int timeout_ms) {
     return !lost;
 }
 
-// A window is to be on the screen and its first picture is not there yet.
+// Some window is to be on the screen: until one of them shows, its picture
+// is awaited.
 bool X11Host::picture_awaited() const {
     for (auto& s : surfaces)
         if (s->show == HostShow::kShown && !s->away) return true;

@@ -149,7 +149,8 @@ void X11Host::finish_screen() {
     if (!randr_available) return;
     int cx = screen_cx, cy = screen_cy;
     update_screen_size(randr_monitors);
-    update_refresh();
+    // The monitor list tells no refresh rate; the long way told it already.
+    if (randr_monitors) update_refresh();
     screen_changed_from(cx, cy);
 }
 
